@@ -1,0 +1,32 @@
+# Shared helpers for the host's targets.
+#
+# host_library(NAME SOURCES... [DEPS libs...]) makes an object library and records it in the
+# global list that tests, benchmarks and the player link against. Classes register themselves by
+# name through static registrars, so every object file must reach the executable: object
+# libraries guarantee that, where a static archive would drop unreferenced members.
+
+set_property(GLOBAL PROPERTY HOST_LIBRARIES "")
+
+set(HOST_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+
+function(host_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${HOST_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY HOST_LIBRARIES ${name})
+endfunction()
+
+# Globs the sources of one folder tree (headers included, so IDEs see them).
+function(host_glob out)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARGN})
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Links every host library into an executable.
+function(host_link_all target)
+  get_property(libs GLOBAL PROPERTY HOST_LIBRARIES)
+  target_link_libraries(${target} PRIVATE ${libs})
+  target_compile_options(${target} PRIVATE ${HOST_WARNINGS})
+endfunction()

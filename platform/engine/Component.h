@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+
+namespace platform::engine {
+
+class Player;
+class SceneObject;
+
+// A behaviour attached to a scene object. The player calls the hooks in this order:
+//   Awake, then OnEnable (when the object is active), both inside AddComponent;
+//   Start, once, at the beginning of the first frame after the component was added, before that
+//   frame's fixed steps;
+//   FixedUpdate for every fixed step and Update once per frame, while the component is live,
+//   enabled and its object active in the hierarchy;
+//   OnDisable (when it was enabled and active) and then OnDestroy when its destruction is
+//   carried out. While OnDestroy runs the component still reads as alive.
+// All hooks run on the main thread.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& sceneObject() const { return *m_sceneObject; }
+    // False once the player has carried out this component's destruction.
+    bool alive() const { return !m_destroyed; }
+    // True from Destroy() on, before it is carried out.
+    bool destroyRequested() const { return m_destroyRequested; }
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool r_enabled);
+    bool isActiveAndEnabled() const;
+
+    // Runs r_step at once and then once per frame, after this component's Update, until it
+    // returns true or the component is destroyed.
+    void StartRoutine(std::function<bool()> r_step);
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Player;
+    friend class SceneObject;
+    friend struct PlayerAccess;
+    void RunRoutines();
+
+    SceneObject* m_sceneObject = nullptr;
+    bool m_enabled = true;
+    bool m_started = false;
+    bool m_enableSent = false;
+    bool m_destroyRequested = false;
+    bool m_destroyed = false;
+    std::vector<std::function<bool()>> m_routines;
+};
+
+}  // namespace platform::engine
