@@ -1,0 +1,134 @@
+#pragma once
+
+#include <any>
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace VORODE {
+
+class GameThreadSingleton;
+
+// The handle of one queued main-thread call. Any thread may Cancel() it before the main thread
+// takes it; a cancel that races with the drain may or may not prevent the call.
+class GameThreadMainThreadArgs : public std::enable_shared_from_this<GameThreadMainThreadArgs> {
+public:
+    virtual ~GameThreadMainThreadArgs() = default;
+
+    bool enable() const { return m_enable.load(std::memory_order_relaxed); }
+    void Cancel() { m_enable.store(false, std::memory_order_relaxed); }
+    // Called on the main thread with this handle right after the call has run.
+    void SetOnRun(std::function<void(GameThreadMainThreadArgs&)> r_onRun);
+
+protected:
+    virtual void RunMethod() = 0;
+
+private:
+    friend class GameThreadSingleton;
+    void Run();
+
+    std::atomic<bool> m_enable{true};
+    std::atomic<bool> m_hasOnRun{false};
+    std::mutex m_onRunLock;
+    std::function<void(GameThreadMainThreadArgs&)> m_onRun;
+    // Queue link and the queue's own reference, both owned by GameThreadSingleton's queue.
+    std::atomic<GameThreadMainThreadArgs*> m_next{nullptr};
+    std::shared_ptr<GameThreadMainThreadArgs> m_queued;
+};
+
+class GameThreadActionArgs final : public GameThreadMainThreadArgs {
+public:
+    GameThreadActionArgs(std::function<void(const std::any&)> r_action, std::any r_arg)
+        : m_action(std::move(r_action)), m_arg(std::move(r_arg)) {}
+
+protected:
+    void RunMethod() override {
+        if (m_action) m_action(m_arg);
+    }
+
+private:
+    std::function<void(const std::any&)> m_action;
+    std::any m_arg;
+};
+
+// A plain closure with no argument (the host's own callers).
+class GameThreadClosureArgs final : public GameThreadMainThreadArgs {
+public:
+    explicit GameThreadClosureArgs(std::function<void()> r_action) : m_action(std::move(r_action)) {}
+
+protected:
+    void RunMethod() override {
+        if (m_action) m_action();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// One delayed call, counted down by the checker thread.
+class GameThreadDelayArgs {
+public:
+    explicit GameThreadDelayArgs(int r_miniSecond) : miniSecond(r_miniSecond) {}
+    virtual ~GameThreadDelayArgs() = default;
+
+    int miniSecond;  // milliseconds still to wait
+
+protected:
+    virtual void Run() = 0;
+    virtual bool enable() const = 0;
+    virtual void Cancel() = 0;
+    virtual void Dispose() = 0;
+
+private:
+    friend class GameThreadSingleton;
+};
+
+class GameThreadDelayEmptyArgs final : public GameThreadDelayArgs {
+public:
+    GameThreadDelayEmptyArgs(std::function<void()> r_action, int r_miniSecond)
+        : GameThreadDelayArgs(r_miniSecond), action(std::move(r_action)) {}
+
+    std::function<void()> action;
+
+protected:
+    void Run() override {
+        if (action) action();
+    }
+    bool enable() const override { return m_live && !m_cancelled; }
+    void Cancel() override {
+        if (m_live) m_cancelled = true;
+        Dispose();
+    }
+    void Dispose() override {
+        m_live = false;
+        action = nullptr;  // let the closure's captures go at once
+    }
+
+private:
+    // The cancellation source: present (m_live) until disposed, cancelled by Cancel().
+    bool m_live = true;
+    bool m_cancelled = false;
+};
+
+// Key of a tagged delayed call: the owner (by identity; may be none) and the tag.
+struct GameThreadDelayKey {
+    const void* m_class = nullptr;
+    std::string m_tag;
+};
+
+// Owners compare by identity (two missing owners are the same), tags as exact texts. The hash
+// follows the owner alone, so every key without an owner shares one hash value.
+struct GameThreadDelayKeyEqualityComparer {
+    static bool Equals(const GameThreadDelayKey& r_a, const GameThreadDelayKey& r_b) {
+        return r_a.m_class == r_b.m_class && r_a.m_tag == r_b.m_tag;
+    }
+    static std::size_t Hash(const GameThreadDelayKey& r_key) {
+        std::size_t h = reinterpret_cast<std::size_t>(r_key.m_class) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
+};
+
+}  // namespace VORODE
