@@ -1,0 +1,74 @@
+#include "core/util/Exception.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace core {
+
+Exception::Exception(const std::string& r_message, std::exception_ptr r_inner)
+    : std::runtime_error(r_message), m_stackTrace(CaptureStackTrace(2)), m_inner(std::move(r_inner)) {}
+
+std::string CaptureStackTrace(int r_skip) {
+    void* frames[48];
+    int count = backtrace(frames, 48);
+    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+    std::string text;
+    for (int i = r_skip; i < count; ++i) {
+        if (!text.empty()) text += '\n';
+        text += "  at ";
+        text += symbols ? symbols.get()[i] : "?";
+    }
+    return text;
+}
+
+namespace {
+
+std::string Demangle(const char* r_name) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(r_name, nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(r_name);
+}
+
+}  // namespace
+
+std::string ExceptionMessage(const std::exception_ptr& r_error) {
+    if (!r_error) return {};
+    try {
+        std::rethrow_exception(r_error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+std::string ExceptionStackTrace(const std::exception_ptr& r_error) {
+    if (!r_error) return {};
+    try {
+        std::rethrow_exception(r_error);
+    } catch (const Exception& e) {
+        return e.StackTrace();
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string ExceptionReport(const std::exception_ptr& r_error) {
+    if (!r_error) return {};
+    try {
+        std::rethrow_exception(r_error);
+    } catch (const Exception& e) {
+        return std::string(e.TypeName()) + ": " + e.what() + "\n" + e.StackTrace();
+    } catch (const std::exception& e) {
+        return Demangle(typeid(e).name()) + ": " + e.what() + "\n";
+    } catch (...) {
+        return "unknown exception\n";
+    }
+}
+
+}  // namespace core

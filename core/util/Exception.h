@@ -1,0 +1,36 @@
+#pragma once
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The host's exception: a message, the stack trace captured where it was made, and an optional
+// inner exception. Error lines print "message\nstack trace"; plain std::exceptions have an empty
+// stack trace.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& r_message, std::exception_ptr r_inner = nullptr);
+
+    const std::string& StackTrace() const { return m_stackTrace; }
+    const std::exception_ptr& InnerException() const { return m_inner; }
+    // The full type name printed in reports (e.g. "System.Exception" style names of subclasses).
+    virtual std::string_view TypeName() const { return "System.Exception"; }
+
+private:
+    std::string m_stackTrace;
+    std::exception_ptr m_inner;
+};
+
+// Text of the current thread's stack, one frame per line (skipping r_skip innermost frames).
+std::string CaptureStackTrace(int r_skip = 1);
+
+// Message and stack trace of any exception (the unknown kind gives "unknown exception" and "").
+std::string ExceptionMessage(const std::exception_ptr& r_error);
+std::string ExceptionStackTrace(const std::exception_ptr& r_error);
+// The exception's own report: type name, ": ", message, a line break, stack trace.
+std::string ExceptionReport(const std::exception_ptr& r_error);
+
+}  // namespace core
