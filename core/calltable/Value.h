@@ -44,17 +44,19 @@ class Value {
 public:
     enum class Kind : std::uint8_t { None, Bool, Byte, Int, Long, Float, Double, Text, Bytes, Objects, Texts, Host };
 
+    // Construction is implicit, as boxing is. Only the exact boxed types box (no char, no
+    // unsigned int), so an argument never changes kind on the way in.
     Value() noexcept = default;
-    Value(std::nullptr_t) noexcept {}  // NOLINT: none converts implicitly, like a null reference
+    Value(std::nullptr_t) noexcept {}
     template <BoxedType T>
-    Value(T r_value) noexcept : m_data(std::in_place_type<T>, r_value) {}  // NOLINT: boxing is implicit
-    Value(std::string r_text);                                             // NOLINT
-    Value(std::string_view r_text) : Value(std::string(r_text)) {}         // NOLINT
-    Value(const char* r_text);                                             // NOLINT: a null pointer gives none
+    Value(T r_value) noexcept : m_data(std::in_place_type<T>, r_value) {}
+    Value(std::string r_text);
+    Value(std::string_view r_text) : Value(std::string(r_text)) {}
+    Value(const char* r_text);  // a null pointer gives none
     // A null pointer gives none; byte, value and text vectors become their array kinds, anything
     // else a host object.
     template <class T>
-    Value(std::shared_ptr<T> r_object) noexcept;  // NOLINT
+    Value(std::shared_ptr<T> r_object) noexcept;
 
     Kind kind() const noexcept { return static_cast<Kind>(m_data.index()); }
     bool IsNone() const noexcept { return kind() == Kind::None; }

@@ -81,7 +81,7 @@ TEST(ValueTest, NullPointersAndNullTextsBecomeNone) {
 TEST(ValueTest, CopiesShareTheArraysTheyReferTo) {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
     const Value original = bytes;
-    const Value copy = original;  // NOLINT: the copy is the point
+    const Value copy = original;
     copy.CastBytes()->push_back(4);
     EXPECT_EQ(original.CastBytes()->size(), 4u);
     EXPECT_EQ(original.CastBytes(), bytes);
