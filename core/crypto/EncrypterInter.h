@@ -35,7 +35,7 @@ public:
     // number, so a longer plaintext could never be deciphered again.
     static std::size_t CipherLength(std::size_t r_length);
 
-    // The ciphertext; empty data gives empty data.
+    // The ciphertext; empty data gives empty data. Longer than CipherLength allows: std::length_error.
     static std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> r_data, const Key& r_key);
     // The plaintext, or nullopt when the stored length does not fit the data. A length that is not
     // a multiple of 4 is zero-padded to whole words first. Empty data gives empty data.
