@@ -128,6 +128,9 @@ void AGameThread::Start() {
 }
 
 void AGameThread::Abort() {
+    // Stopping the run lets its loop end and drop its reference, which may be the last one; this
+    // call keeps the object alive until OnAbort has returned.
+    std::shared_ptr<AGameThread> self = weak_from_this().lock();
     std::shared_ptr<Run> run;
     {
         std::scoped_lock lock(m_lock);
