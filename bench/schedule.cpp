@@ -1,5 +1,6 @@
-// The scheduler's per-frame tick with many pending entries, and the heap allocations it makes.
-// Allocations are counted by replacing the global operator new in this executable.
+// The scheduler's per-frame tick with many pending entries. Each benchmark reports the heap
+// allocations per frame ("allocs"), counted by replacing the global operator new, and the time
+// per entry ("ns_per_entry").
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -82,8 +83,8 @@ void BM_ScheduleSteadyTick(benchmark::State& r_state) {
         r_state.counters["ns_per_entry"] =
             benchmark::Counter(entries * static_cast<double>(r_state.iterations()),
                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        r_state.counters["allocs_per_frame"] =
-            static_cast<double>(allocations) / static_cast<double>(r_state.iterations());
+        r_state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     }
     RURIZODEVU::SingletonRetirement::RetireAll();
 }
@@ -110,9 +111,9 @@ void BM_ScheduleTickWithChurn(benchmark::State& r_state) {
         for (int i = 0; i < 3; ++i) player.RunFrame(kFrame);
         const std::int64_t before = g_allocations.load(std::memory_order_relaxed);
         for (auto _ : r_state) player.RunFrame(kFrame);
-        r_state.counters["allocs_per_frame"] =
-            static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
-            static_cast<double>(r_state.iterations());
+        r_state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before),
+                               benchmark::Counter::kAvgIterations);
         r_state.counters["ns_per_entry"] =
             benchmark::Counter(20200.0 * static_cast<double>(r_state.iterations()),
                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
