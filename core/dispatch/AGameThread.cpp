@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/util/Exception.h"
+#include "platform/clock/SleeperSlot.h"
 #include "platform/log/Log.h"
 
 namespace VORODE {
@@ -17,13 +18,9 @@ namespace {
 
 constexpr int kShortestInterval = 200;
 
-std::mutex g_sleeperLock;
-std::shared_ptr<platform::clock::Sleeper> g_sleeper;
-
-std::shared_ptr<platform::clock::Sleeper> CurrentSleeper() {
-    std::scoped_lock lock(g_sleeperLock);
-    if (g_sleeper) return g_sleeper;
-    return std::shared_ptr<platform::clock::Sleeper>(&platform::clock::RealSleeper(), [](platform::clock::Sleeper*) {});
+platform::clock::SleeperSlot& Sleepers() {
+    static platform::clock::SleeperSlot slot;
+    return slot;
 }
 
 void LogFailure(const std::exception_ptr& r_error) {
@@ -68,8 +65,7 @@ void AGameThread::OnAbort(AGameThread&) {}
 void AGameThread::OnDispose() { Abort(); }
 
 void AGameThread::SetSleeper(std::shared_ptr<platform::clock::Sleeper> r_sleeper) {
-    std::scoped_lock lock(g_sleeperLock);
-    g_sleeper = std::move(r_sleeper);
+    Sleepers().Set(std::move(r_sleeper));
 }
 
 bool AGameThread::IsRunning() const {
@@ -101,7 +97,7 @@ void AGameThread::Start() {
         m_thread = run;
     }
     run->startTime = platform::clock::Current().Steady();
-    run->sleeper = CurrentSleeper();
+    run->sleeper = Sleepers().Get();
 
     try {
         OnStart(*this);
