@@ -25,7 +25,8 @@ class ScheduleAwakeValue;
 // Lifetime: the awaiter owns the routine suspended on it until it resumes it. A routine that can
 // no longer be resumed (the awaiter goes, or the scheduler entry that would have completed it is
 // dropped uncompleted) has its frame destroyed instead of leaking. Awaiting through the shared
-// pointer does not keep the awaiter alive while the routine waits; whoever completes it does.
+// pointer does not by itself keep the awaiter alive while the routine waits (a copy the routine
+// keeps in a local does); whoever is to complete it holds it.
 class Awaiter : public RURIZODEVU::Disposable {
 public:
     class Operation;

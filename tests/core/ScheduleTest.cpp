@@ -325,6 +325,9 @@ core::Task<void> WaitWithToken(Progress* r_progress, float r_delay, std::shared_
     r_progress->resumed = true;
 }
 
+// The routine's frame keeps its own copy of the awaiter.
+core::Task<void> WaitHoldingCopy(std::shared_ptr<Awaiter> r_awaiter) { co_await r_awaiter; }
+
 TEST_F(ScheduleTest, ARoutineResumesInsideTheTickThatCompletesItsDelay) {
     Progress progress;
     core::Task<void> task = WaitFor(&progress, 1.0f);
@@ -376,6 +379,7 @@ TEST_F(ScheduleTest, CleanOfAnOwnerLeavesAwaitedDelaysAndCleanOfAllDropsTheirRou
     core::Task<void> droppedTask = WaitFor(&dropped, 0.5f);
     std::shared_ptr<SchduleDelayToken> token;
     auto awaiter = schedule().Delay(0.5f, token);
+    core::Task<void> holdingCopy = WaitHoldingCopy(awaiter);
     schedule().Clean();
     EXPECT_TRUE(token->disposed());
     EXPECT_FALSE(dropped.frameGone);  // not inside Clean: the next tick lets the entry go
@@ -385,6 +389,7 @@ TEST_F(ScheduleTest, CleanOfAnOwnerLeavesAwaitedDelaysAndCleanOfAllDropsTheirRou
     // The routine can never go on; its frame is destroyed instead of leaking.
     EXPECT_TRUE(dropped.frameGone);
     EXPECT_TRUE(droppedTask.IsAbandoned());
+    EXPECT_TRUE(holdingCopy.IsAbandoned());
 }
 
 TEST_F(ScheduleTest, ARestartDropsPendingEntriesAndTheNextCallMakesAFreshController) {
