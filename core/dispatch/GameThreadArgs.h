@@ -34,9 +34,6 @@ private:
     std::atomic<bool> m_hasOnRun{false};
     std::mutex m_onRunLock;
     std::function<void(GameThreadMainThreadArgs&)> m_onRun;
-    // Queue link and the queue's own reference, both owned by GameThreadSingleton's queue.
-    std::atomic<GameThreadMainThreadArgs*> m_next{nullptr};
-    std::shared_ptr<GameThreadMainThreadArgs> m_queued;
 };
 
 class GameThreadActionArgs final : public GameThreadMainThreadArgs {
