@@ -209,8 +209,16 @@ struct GameThreadSingleton::Queue {
         lane.tail.store(index + 1, std::memory_order_release);
     }
 
-    // Main thread: the entry at r_index (at or past the head, below `seen`).
-    Entry& EntryAt(Lane& r_lane, std::uint64_t r_index) {
+    // Main thread: the head entry (the lane must hold one). A full head segment is left only
+    // when its first entry is taken, so the head may sit in the next one.
+    static Entry& HeadEntry(Lane& r_lane) {
+        std::size_t offset = r_lane.head - r_lane.headSegmentBase;
+        if (offset == kSegmentEntries) return r_lane.headSegment->next.load(std::memory_order_acquire)->entries[0];
+        return r_lane.headSegment->entries[offset];
+    }
+
+    // Main thread: the entry at r_index (past the head, below `seen`; asked for in rising order).
+    static Entry& EntryAt(Lane& r_lane, std::uint64_t r_index) {
         if (r_lane.cursorSegmentBase < r_lane.headSegmentBase) {
             r_lane.cursorSegment = r_lane.headSegment;
             r_lane.cursorSegmentBase = r_lane.headSegmentBase;
@@ -223,7 +231,7 @@ struct GameThreadSingleton::Queue {
     }
 
     // Main thread: moves the head call out (the lane must hold one).
-    std::shared_ptr<GameThreadMainThreadArgs> TakeHead(Lane& r_lane) {
+    static std::shared_ptr<GameThreadMainThreadArgs> TakeHead(Lane& r_lane) {
         if (r_lane.head - r_lane.headSegmentBase == kSegmentEntries) {
             Segment* used = r_lane.headSegment;
             r_lane.headSegment = used->next.load(std::memory_order_acquire);
@@ -256,7 +264,7 @@ struct GameThreadSingleton::Queue {
             if (tail > lane->seen) horizon = std::min(horizon, EntryAt(*lane, lane->seen).stamp);
             lane->seen = tail;
             if (lane->head < lane->seen) any = true;
-            if (lane->head < lane->runnable) candidates.push_back({lane, EntryAt(*lane, lane->head).stamp});
+            if (lane->head < lane->runnable) candidates.push_back({lane, HeadEntry(*lane).stamp});
         }
         return any;
     }
@@ -271,7 +279,7 @@ struct GameThreadSingleton::Queue {
         Lane& lane = *candidates[best].lane;
         std::shared_ptr<GameThreadMainThreadArgs> call = TakeHead(lane);
         if (lane.head < lane.runnable) {
-            candidates[best].stamp = EntryAt(lane, lane.head).stamp;
+            candidates[best].stamp = HeadEntry(lane).stamp;
         } else {
             candidates[best] = candidates.back();
             candidates.pop_back();
