@@ -64,12 +64,14 @@ std::atomic<std::uint64_t> g_nextQueueId{1};
 // Lanes: a lane is a chain of fixed-size segments of (time stamp, call) entries. Its poster
 // fills the entry at its tail and publishes it by raising `tail` (release); the main thread
 // reads up to the tail it has seen and moves each call out. A used-up segment goes back to its
-// lane as the single spare that the poster takes before allocating, so steady traffic allocates
-// nothing. A thread leases a lane on its first post to this queue (cached in a thread_local
-// with the queue's id, never its address, which may be reused); the lease is given back when the
-// thread ends and the lane, with whatever it still holds, passes to the next new thread. Lanes
-// are freed with the queue: a lane is shared by the queue and its leasing thread (`refs`), so a
-// thread that ends after the queue is gone frees the lane, and one that ends before leaves it.
+// lane as the single spare that the poster takes before allocating, so in steady traffic the
+// queue allocates nothing of its own (the call's shared block is the only allocation of a post).
+// A thread leases a lane on its first post to this queue (cached in a thread_local with the
+// queue's id, never its address, which may be reused); the lease is given back when the thread
+// ends and the lane, with whatever it still holds, passes to the next new thread, whose posts
+// come after the old thread's in every sense (the hand-over synchronises them). A lane is shared
+// by the queue and its leasing thread (`refs`): a thread that ends after the queue is gone frees
+// the lane, one that ends before leaves it to the queue.
 //
 // Order: each entry carries steady_clock time taken inside RunOnMainThread. Within a lane calls
 // keep their posting order. Across lanes the main thread runs calls in time-stamp order, and
@@ -83,6 +85,9 @@ std::atomic<std::uint64_t> g_nextQueueId{1};
 // in that round, since any of them could precede a runnable call with a later stamp. So if A's
 // post returned before B's began (with the two threads synchronised in between), A has the
 // earlier stamp and runs first; calls with no such order between them may run either way round.
+// (This needs steady_clock to tick between two such posts; it counts nanoseconds here.) A post
+// is invisible until it is complete, so the main thread never waits for a poster: one that
+// stalls halfway holds back nothing, and its call, not yet posted, may run after later ones.
 // A drain ends at a round that sees nothing left; calls posted while it runs, from any thread or
 // from its own calls, are picked up by its later rounds.
 //
@@ -242,12 +247,16 @@ struct GameThreadSingleton::Queue {
         std::size_t offset = r_lane.head - r_lane.headSegmentBase;
         std::shared_ptr<GameThreadMainThreadArgs> call = std::move(r_lane.headSegment->entries[offset].call);
         ++r_lane.head;
-        // The next calls of this lane were written on another core; fetch one a few places ahead,
-        // for writing, as releasing it writes its reference counts.
-        constexpr std::size_t kAhead = 4;
-        if (offset + kAhead < kSegmentEntries && r_lane.head + kAhead <= r_lane.seen) {
-            const char* ahead = reinterpret_cast<const char*>(r_lane.headSegment->entries[offset + kAhead].call.get());
-            // The shared block's counts sit just before the call; the call spans a few lines.
+        // The lane's entries and calls were written on another core. Fetch the entries well ahead
+        // and the call a few places ahead, for writing, as releasing it writes its counts.
+        constexpr std::size_t kCallAhead = 4, kEntryAhead = 24;
+        if (offset + kEntryAhead < kSegmentEntries)
+            __builtin_prefetch(&r_lane.headSegment->entries[offset + kEntryAhead]);
+        if (offset + kCallAhead < kSegmentEntries && r_lane.head + kCallAhead <= r_lane.seen) {
+            const char* ahead =
+                reinterpret_cast<const char*>(r_lane.headSegment->entries[offset + kCallAhead].call.get());
+            // The block (allocator header and shared counts before the call, the call, then the
+            // next block's header that the free looks at) spans up to four lines.
             for (int line = -1; line < 3; ++line) __builtin_prefetch(ahead + line * 64, 1);
         }
         return call;
@@ -295,21 +304,18 @@ struct GameThreadSingleton::Queue {
 };
 
 void GameThreadMainThreadArgs::SetOnRun(std::function<void(GameThreadMainThreadArgs&)> r_onRun) {
-    std::scoped_lock lock(m_onRunLock);
-    m_onRun = std::move(r_onRun);
-    m_hasOnRun.store(static_cast<bool>(m_onRun), std::memory_order_release);
+    std::shared_ptr<const OnRun> onRun;
+    if (r_onRun) onRun = std::make_shared<const OnRun>(std::move(r_onRun));
+    m_onRun.store(std::move(onRun), std::memory_order_release);
+    m_hasOnRun.store(true, std::memory_order_release);
 }
 
 void GameThreadMainThreadArgs::Run() {
     if (!enable()) return;
     RunMethod();
     if (m_hasOnRun.load(std::memory_order_acquire)) {
-        std::function<void(GameThreadMainThreadArgs&)> onRun;
-        {
-            std::scoped_lock lock(m_onRunLock);
-            onRun = m_onRun;
-        }
-        if (onRun) onRun(*this);
+        // A copy, so that a SetOnRun on another thread meanwhile can't free the callback.
+        if (std::shared_ptr<const OnRun> onRun = m_onRun.load(std::memory_order_acquire)) (*onRun)(*this);
     }
 }
 
