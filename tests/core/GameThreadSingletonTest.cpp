@@ -168,19 +168,24 @@ protected:
     // Lets the sleeping checker make its next pass and waits until that pass is over (it sleeps
     // again, or it ended because nothing was left).
     void NextPass() {
-        auto begun = sleeper->SleepsBegun();
         sleeper->Release(1);
-        WaitForPassEnd(begun);
+        WaitForPassEnd();
     }
-    void WaitForPassEnd(std::int64_t r_sleepsBefore) {
+    // A pass has ended when the checker has begun one more sleep than at the end of the last pass
+    // seen (or the checker has ended). Counting from that mark, not from "now", keeps a pass that
+    // ended before the test looked from being missed.
+    void WaitForPassEnd() {
         for (int i = 0; i < 5000; ++i) {
-            if (sleeper->SleepsBegun() > r_sleepsBefore || !dispatcher().CheckerRunning()) return;
+            if (sleeper->SleepsBegun() > m_passMark || !dispatcher().CheckerRunning()) {
+                m_passMark = sleeper->SleepsBegun();
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         FAIL() << "the checker pass did not end";
     }
-    // The first pass starts at once when the checker starts; wait for it.
-    void FirstPass() { WaitForPassEnd(sleeper->SleepsBegun()); }
+    // The first pass starts at once when an idle checker gets a request; wait for it.
+    void FirstPass() { WaitForPassEnd(); }
 
     // An action that records its name and the pass (1-based, counted from `from`) it ran in.
     std::function<void()> Record(std::string r_name) {
@@ -202,6 +207,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_ran;
     std::int64_t m_passBase = 0;
+    std::int64_t m_passMark = 0;
 };
 
 TEST_F(DelayedCallTest, ADelayRunsInPassCeilingOfMillisecondsOver200PlusOne) {
