@@ -444,14 +444,19 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
     // are exactly the ones the newest-first walk would remove.
     std::erase_if(m_listDelayArgs, [](const auto& r_entry) { return !r_entry->enable(); });
     // Newest first. Requests made while the lock is released for an action are appended above
-    // the walk's index and wait for the next pass.
+    // the walk's index and wait for the next pass. Entries are looked at through plain pointers;
+    // only a due entry is held by reference, because its action runs with the lock released.
     for (std::size_t i = m_listDelayArgs.size(); i-- > 0;) {
-        std::shared_ptr<GameThreadDelayArgs> entry = m_listDelayArgs[i];
-        if (entry->enable()) {
-            if (entry->miniSecond <= 0) NoteHold(heldSince);
-            Step(*entry, lock);
-            if (entry->miniSecond <= 0) heldSince = std::chrono::steady_clock::now();
+        GameThreadDelayArgs* entry = m_listDelayArgs[i].get();
+        if (!entry->enable()) continue;
+        if (entry->miniSecond > 0) {
+            entry->miniSecond -= kPassMilliseconds;
+            continue;
         }
+        std::shared_ptr<GameThreadDelayArgs> due = m_listDelayArgs[i];
+        NoteHold(heldSince);
+        Step(*due, lock);
+        heldSince = std::chrono::steady_clock::now();
     }
 
     m_keySnapshot.clear();
@@ -459,14 +464,19 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
     for (const auto& key : m_keySnapshot) {
         auto* found = m_dicDelayArgs.Find(key);
         if (found == nullptr) continue;
-        std::shared_ptr<GameThreadDelayArgs> entry = *found;
+        GameThreadDelayArgs* entry = found->get();
         if (!entry->enable()) {
             m_dicDelayArgs.Remove(key);
             continue;
         }
-        if (entry->miniSecond <= 0) NoteHold(heldSince);
-        Step(*entry, lock);
-        if (entry->miniSecond <= 0) heldSince = std::chrono::steady_clock::now();
+        if (entry->miniSecond > 0) {
+            entry->miniSecond -= kPassMilliseconds;
+            continue;
+        }
+        std::shared_ptr<GameThreadDelayArgs> due = *found;  // a cancel may drop the map's reference
+        NoteHold(heldSince);
+        Step(*due, lock);
+        heldSince = std::chrono::steady_clock::now();
     }
     NoteHold(heldSince);
     return true;
