@@ -11,6 +11,7 @@
 #include "content/image/HttpTextureInstance.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
+#include "platform/clock/Clock.h"
 #include "platform/device/Device.h"
 #include "platform/java/FakeJavaBridge.h"
 #include "platform/web/WebRequest.h"
@@ -38,6 +39,7 @@ protected:
         platform::web::WebRequest::SetTrustedCaFile("");
         ShutDownPlayer();
         platform::device::SetCurrent(nullptr);
+        platform::clock::SetCurrent(nullptr);
     }
 
     // Runs frames of r_delta (real time passes between them) until r_done holds; false after
@@ -48,12 +50,20 @@ protected:
         while (!r_done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (m_clock) m_clock->Advance(m_clockStep);
             Frame(r_delta);
         }
         return true;
     }
 
     std::string DataPath() const { return m_data.path(); }
+
+    // From here on the steady time that delays wait for moves by r_step per frame of FramesUntil.
+    void UseManualClock(std::chrono::milliseconds r_step) {
+        m_clock = std::make_unique<platform::clock::ManualClock>();
+        m_clockStep = r_step;
+        platform::clock::SetCurrent(m_clock.get());
+    }
 
 private:
     static platform::device::Settings Settings(const std::string& r_root) {
@@ -62,6 +72,8 @@ private:
         return settings;
     }
 
+    std::unique_ptr<platform::clock::ManualClock> m_clock;
+    std::chrono::milliseconds m_clockStep{0};
     testsupport::TempDir m_data{"gamehost-data"};
     platform::device::Device m_device;
     platform::java::FakeJavaBridge m_java;

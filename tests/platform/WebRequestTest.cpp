@@ -1,7 +1,6 @@
 #include "platform/web/WebRequest.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestCertificateAuthority.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 
@@ -26,18 +26,6 @@ bool WaitDone(const WebRequest& r_request, std::chrono::seconds r_limit = std::c
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
-}
-
-std::string PngBytes(int r_width, int r_height) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(r_width * r_height * 4), 0x7f);
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* r_context, void* r_data, int r_size) {
-            static_cast<std::string*>(r_context)->append(static_cast<const char*>(r_data),
-                                                         static_cast<std::size_t>(r_size));
-        },
-        &out, r_width, r_height, 4, pixels.data(), r_width * 4);
-    return out;
 }
 
 // One nginx (with HTTPS from a test authority) for the whole suite; the tree is generated.
