@@ -143,9 +143,12 @@ void FaultServer::Serve(int r_fd) {
     std::string pending;
     char buffer[16384];
     auto finish = [&] {
+        {
+            // Forgotten before it is closed: a new connection may get the same number at once.
+            std::scoped_lock lock(m_mutex);
+            m_fds.erase(std::remove(m_fds.begin(), m_fds.end(), r_fd), m_fds.end());
+        }
         ::close(r_fd);
-        std::scoped_lock lock(m_mutex);
-        m_fds.erase(std::remove(m_fds.begin(), m_fds.end(), r_fd), m_fds.end());
     };
     for (;;) {
         std::size_t end;
