@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/boot_services/NativeConfig.h"
+
 namespace VORODE {
 namespace {
 
@@ -14,7 +16,7 @@ std::function<bool()>& Source() {
 
 bool HttpTestMode::IsTestMode() {
     auto& source = Source();
-    return source ? source() : false;
+    return source ? source() : GAME::NativeConfig::IsTestMode();
 }
 
 void HttpTestMode::SetSource(std::function<bool()> r_source) { Source() = std::move(r_source); }

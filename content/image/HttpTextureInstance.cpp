@@ -1,7 +1,6 @@
 #include "content/image/HttpTextureInstance.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +14,9 @@
 #include "core/async/ThreadPool.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/util/Exception.h"
-#include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "core/util/PathController.h"
+#include "core/util/ZADozodi.h"
 #include "platform/web/WebRequest.h"
 
 namespace VORODE {
@@ -25,19 +25,6 @@ namespace {
 using platform::image::Texture;
 using TextureSource = core::TaskCompletionSource<std::shared_ptr<Texture>>;
 
-// 32 upper-case hexadecimal digits of the MD5 of the text's bytes.
-std::string Md5Text(const std::string& r_text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(r_text.data(), r_text.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
-}
 
 // Reads the whole file on a pool thread; none when fewer bytes came back than its length.
 core::Task<std::optional<std::vector<std::uint8_t>>> ReadWholeFileAsync(std::string r_path) {
@@ -130,11 +117,11 @@ void HttpTextureInstance::OnInitialize() {
 }
 
 std::string HttpTextureInstance::GetPicDirectoryFullName() {
-    return (std::filesystem::path(platform::device::Current().persistentDataPath()) / "pic").string();
+    return (std::filesystem::path(PathController::persistentDataPath()) / "pic").string();
 }
 
 std::string HttpTextureInstance::GetPicFullName(const std::string& r_url) {
-    return (std::filesystem::path(GetPicDirectoryFullName()) / Md5Text(r_url)).string();
+    return (std::filesystem::path(GetPicDirectoryFullName()) / ZADozodi::MD5Encrypt(r_url)).string();
 }
 
 void HttpTextureInstance::ResetForTesting() {

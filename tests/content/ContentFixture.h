@@ -12,6 +12,7 @@
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
 #include "platform/clock/Clock.h"
+#include "core/util/PathController.h"
 #include "platform/device/Device.h"
 #include "platform/java/FakeJavaBridge.h"
 #include "platform/web/WebRequest.h"
@@ -26,6 +27,7 @@ class ContentTest : public testsupport::EngineTest {
 protected:
     ContentTest() : m_device(Settings(m_data.path())) {
         platform::device::SetCurrent(&m_device);
+        VORODE::PathController::OnInitalize();
         VORODE::GameThreadSingleton::instance().Cache();
         VORODE::GameFrameEvent::instance().Cache();
         VORODE::Http::OnInitialize();
@@ -39,6 +41,7 @@ protected:
         platform::web::WebRequest::SetTrustedCaFile("");
         ShutDownPlayer();
         platform::device::SetCurrent(nullptr);
+        VORODE::PathController::ResetForTesting();
         platform::clock::SetCurrent(nullptr);
     }
 
