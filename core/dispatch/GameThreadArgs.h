@@ -68,7 +68,8 @@ private:
     std::function<void()> m_action;
 };
 
-// One delayed call, counted down by the checker thread.
+// One delayed call, counted down by the checker thread. Its state is touched only under
+// GameThreadSingleton's lock.
 class GameThreadDelayArgs {
 public:
     explicit GameThreadDelayArgs(int r_miniSecond) : miniSecond(r_miniSecond) {}
@@ -77,7 +78,9 @@ public:
     int miniSecond;  // milliseconds still to wait
 
 protected:
-    virtual void Run() = 0;
+    // The action to run when due, taken out so that it runs outside the lock while a cancel on
+    // another thread may dispose the entry.
+    virtual std::function<void()> TakeAction() = 0;
     virtual bool enable() const = 0;
     virtual void Cancel() = 0;
     virtual void Dispose() = 0;
@@ -86,6 +89,7 @@ private:
     friend class GameThreadSingleton;
 };
 
+// The only kind of delayed call: a parameterless action.
 class GameThreadDelayEmptyArgs final : public GameThreadDelayArgs {
 public:
     GameThreadDelayEmptyArgs(std::function<void()> r_action, int r_miniSecond)
@@ -94,9 +98,8 @@ public:
     std::function<void()> action;
 
 protected:
-    void Run() override {
-        if (action) action();
-    }
+    std::function<void()> TakeAction() override { return std::move(action); }
+    // Live while the cancellation source exists and has not been cancelled.
     bool enable() const override { return m_live && !m_cancelled; }
     void Cancel() override {
         if (m_live) m_cancelled = true;
@@ -108,7 +111,6 @@ protected:
     }
 
 private:
-    // The cancellation source: present (m_live) until disposed, cancelled by Cancel().
     bool m_live = true;
     bool m_cancelled = false;
 };

@@ -77,14 +77,16 @@ private:
     void Enqueue(const std::shared_ptr<GameThreadMainThreadArgs>& r_args);
     void AddDelay(const void* r_class, int r_miniSecond, std::function<void()> r_action, std::string_view r_tag);
     void CheckerLoop(std::stop_token r_stop, std::shared_ptr<platform::clock::Sleeper> r_sleeper);
-    // One pass; returns false (with the checker handle cleared) when nothing is pending.
+    // One pass; returns false (clearing the checker handle when r_endWhenIdle) when nothing is
+    // pending.
     bool CheckerPass(bool r_endWhenIdle);
     void Step(GameThreadDelayArgs& r_entry, std::unique_lock<std::mutex>& r_lock);
+    void NoteHold(platform::clock::SteadyTime r_since);
 
     std::unique_ptr<Queue> m_queueMainThreadArgs;
 
     mutable std::mutex m_lock;
-    std::vector<std::shared_ptr<GameThreadDelayArgs>> m_listDelayArgs;
+    std::vector<std::shared_ptr<GameThreadDelayArgs>> m_listDelayArgs;  // untagged, request order
     core::SlotMap<GameThreadDelayKey, std::shared_ptr<GameThreadDelayArgs>, GameThreadDelayKeyEqualityComparer>
         m_dicDelayArgs;
     bool m_threadCheckDelayToDo = false;  // a checker thread runs (its handle is m_checker)

@@ -22,8 +22,12 @@ void Report(const char* r_hook) {
     }
 }
 
+// Live, enabled, and on an object that is active and not about to be destroyed, up to the root.
 bool Tickable(const Component& r_component) {
-    return r_component.alive() && !r_component.destroyRequested() && r_component.isActiveAndEnabled();
+    if (!r_component.alive() || r_component.destroyRequested() || !r_component.enabled()) return false;
+    for (const SceneObject* object = &r_component.sceneObject(); object != nullptr; object = object->parent())
+        if (!object->activeSelf() || object->destroyRequested()) return false;
+    return true;
 }
 
 }  // namespace
@@ -158,11 +162,9 @@ void Player::Compact() {
     m_unstarted.erase(std::remove_if(m_unstarted.begin(), m_unstarted.end(), dead), m_unstarted.end());
     for (auto& object : m_objects) {
         auto& list = object->m_components;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r_c) { return !r_c->alive(); }),
-                   list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r_c) { return !r_c->alive(); }), list.end());
     }
-    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
-                                   [](const auto& r_o) { return !r_o->alive(); }),
+    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(), [](const auto& r_o) { return !r_o->alive(); }),
                     m_objects.end());
 }
 

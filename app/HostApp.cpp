@@ -1,0 +1,83 @@
+#include "app/HostApp.h"
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <thread>
+
+#include "core/dispatch/GameThreadSingleton.h"
+#include "core/events/GameFrameEvent.h"
+#include "core/lifecycle/Log.h"
+#include "core/lifecycle/PersistentObjectManager.h"
+#include "core/lifecycle/SingletonBase.h"
+#include "core/util/Exception.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Player.h"
+
+namespace app {
+
+std::atomic<bool> HostApp::s_stop{false};
+
+void HostApp::RequestStop() { s_stop.store(true, std::memory_order_relaxed); }
+
+namespace {
+
+// The host's persistent services, in the order the start scene brings them up.
+void StartServices() {
+    VORODE::GameThreadSingleton::instance().Cache();
+    VORODE::GameFrameEvent::instance().Cache();
+}
+
+}  // namespace
+
+int HostApp::Run(const std::vector<std::string>& r_arguments) {
+    platform::device::Device device(platform::device::Settings::Load(r_arguments));
+    platform::device::SetCurrent(&device);
+    struct RestoreDevice {
+        ~RestoreDevice() { platform::device::SetCurrent(nullptr); }
+    } restoreDevice;
+
+    const auto& settings = device.settings();
+    const int frames = settings.GetInt("frames", 180);
+    const double fps = settings.GetDouble("fps", 60.0);
+
+    int exitCode = 0;
+    {
+        platform::engine::Player player;
+        try {
+            std::error_code ignored;
+            std::filesystem::create_directories(device.persistentDataPath(), ignored);
+            RURIZODEVU::Log::Info("gamehost: starting on " + device.platformName() + ", data in " +
+                                  device.persistentDataPath());
+            StartServices();
+
+            using Clock = std::chrono::steady_clock;
+            const auto period = fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
+                                        : Clock::duration::zero();
+            auto previous = Clock::now();
+            auto next = previous + period;
+            for (int frame = 0; (frames == 0 || frame < frames) && !s_stop.load(std::memory_order_relaxed); ++frame) {
+                auto now = Clock::now();
+                float delta = fps > 0 ? std::chrono::duration<float>(now - previous).count() : 1.0f / 60.0f;
+                previous = now;
+                player.RunFrame(delta);
+                if (period > Clock::duration::zero()) {
+                    std::this_thread::sleep_until(next);
+                    next += period;
+                    if (next < Clock::now()) next = Clock::now() + period;  // fell behind: don't race to catch up
+                }
+            }
+            RURIZODEVU::Log::Info("gamehost: " + std::to_string(player.frameCount()) + " frames, shutting down");
+            RURIZODEVU::PersistentObjectManager::Clear();
+            player.FlushDestroys();
+        } catch (...) {
+            RURIZODEVU::Log::Error("gamehost: " + core::ExceptionReport(std::current_exception()));
+            exitCode = 1;
+        }
+    }
+    RURIZODEVU::SingletonRetirement::RetireAll();
+    RURIZODEVU::Log::Info("gamehost: stopped");
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/HostApp.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+TEST(HostAppTest, RunsTheRequestedFramesAndStopsCleanly) {
+    platform::log::CaptureSink log;
+    auto data = std::filesystem::temp_directory_path() / "gamehost-app-test";
+    std::filesystem::remove_all(data);
+    int code = app::HostApp().Run({"--frames=5", "--fps=0", "--persistent_data_path=" + data.string()});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(log.Contains("gamehost: 5 frames, shutting down"));
+    EXPECT_TRUE(log.Contains("gamehost: stopped"));
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_TRUE(log.Texts(platform::log::Level::Error).empty());
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace

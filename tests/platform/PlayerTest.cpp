@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Player.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+using platform::engine::Component;
+using platform::engine::Player;
+using platform::engine::Ref;
+using platform::engine::SceneObject;
+
+std::vector<std::string>* g_trace = nullptr;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string r_name) : m_name(std::move(r_name)) {}
+    std::function<void()> onUpdate;
+    std::function<void()> onDestroy;
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate();
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
+
+private:
+    void Note(const char* r_what) { g_trace->push_back(m_name + "." + r_what); }
+    std::string m_name;
+};
+
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest() { g_trace = &trace; }
+    ~PlayerTest() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+    platform::log::CaptureSink log;
+};
+
+TEST_F(PlayerTest, MessagesFollowTheDocumentedOrder) {
+    auto player = std::make_unique<Player>();
+    player->SetFixedDeltaTime(0.02f);
+    SceneObject& object = player->CreateObject("a");
+    Probe& probe = object.AddComponent<Probe>("a");
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    trace.clear();
+
+    player->RunFrame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update"}));
+    trace.clear();
+
+    player->Destroy(probe);
+    EXPECT_TRUE(probe.alive()) << "destruction is deferred";
+    player->RunFrame(0.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(PlayerTest, FixedStepsComeFromTheAccumulatorAndTimeScale) {
+    Player player;
+    player.SetFixedDeltaTime(0.02f);
+    player.CreateObject("a").AddComponent<Probe>("a");
+    player.RunFrame(0.0f);  // Start
+    trace.clear();
+    auto fixedSteps = [&](float r_dt) {
+        trace.clear();
+        player.RunFrame(r_dt);
+        return std::count(trace.begin(), trace.end(), "a.FixedUpdate");
+    };
+    EXPECT_EQ(fixedSteps(0.01f), 0);
+    EXPECT_EQ(fixedSteps(0.01f), 1) << "two half steps make one";
+    EXPECT_EQ(fixedSteps(0.05f), 2) << "0.05 gives two steps and keeps 0.01";
+    EXPECT_EQ(fixedSteps(0.01f), 1);
+    player.SetTimeScale(0.5f);
+    EXPECT_EQ(fixedSteps(0.04f), 1);
+    EXPECT_FLOAT_EQ(player.deltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(player.unscaledDeltaTime(), 0.04f);
+    player.SetTimeScale(1.0f);
+    EXPECT_EQ(fixedSteps(10.0f), 16) << "a long frame is clamped to the maximum delta (1/3 s)";
+}
+
+TEST_F(PlayerTest, TicksRunInCreationOrderAndAdditionsWaitForTheNextFrame) {
+    Player player;
+    SceneObject& first = player.CreateObject("first");
+    Probe& a = first.AddComponent<Probe>("a");
+    player.CreateObject("second").AddComponent<Probe>("b");
+    a.onUpdate = [&] {
+        a.onUpdate = nullptr;
+        player.CreateObject("third").AddComponent<Probe>("c");
+    };
+    player.RunFrame(0.0f);
+    trace.clear();
+    player.RunFrame(0.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.Start", "a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(PlayerTest, DestroyedObjectsStopTickingAndReferencesReadNull) {
+    Player player;
+    SceneObject& object = player.CreateObject("a");
+    Probe& probe = object.AddComponent<Probe>("a");
+    Ref<Probe> ref(std::static_pointer_cast<Probe>(probe.shared_from_this()));
+    SceneObject& child = player.CreateObject("child");
+    child.SetParent(&object);
+    child.AddComponent<Probe>("child");
+    player.RunFrame(0.0f);
+    trace.clear();
+
+    probe.onUpdate = [&] { player.Destroy(object); };
+    player.RunFrame(0.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Update", "a.OnDisable", "a.OnDestroy", "child.OnDisable",
+                                               "child.OnDestroy"}))
+        << "the object asked for its destruction in its own tick: its child is not ticked";
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(player.Find("child"), nullptr);
+    trace.clear();
+    player.RunFrame(0.0f);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(PlayerTest, SceneLoadKeepsPersistentObjectsOnly) {
+    Player player;
+    player.CreateObject("scene").AddComponent<Probe>("scene");
+    SceneObject& kept = player.CreateObject("kept");
+    kept.AddComponent<Probe>("kept");
+    player.DontDestroyOnLoad(kept);
+    player.LoadScene("Main");
+    EXPECT_EQ(player.Find("scene"), nullptr);
+    EXPECT_NE(player.Find("kept"), nullptr);
+    EXPECT_EQ(player.sceneName(), "Main");
+}
+
+TEST_F(PlayerTest, InactiveObjectsDoNotTickAndGetEnableMessages) {
+    Player player;
+    SceneObject& parent = player.CreateObject("p");
+    SceneObject& child = player.CreateObject("c");
+    child.SetParent(&parent);
+    child.AddComponent<Probe>("c");
+    player.RunFrame(0.0f);
+    trace.clear();
+    parent.SetActive(false);
+    player.RunFrame(0.0f);
+    parent.SetActive(true);
+    player.RunFrame(0.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Update"}));
+}
+
+TEST_F(PlayerTest, AnExceptionInAHookIsReportedAndTheFrameGoesOn) {
+    Player player;
+    Probe& a = player.CreateObject("a").AddComponent<Probe>("a");
+    player.CreateObject("b").AddComponent<Probe>("b");
+    a.onUpdate = [] { throw std::runtime_error("boom"); };
+    player.RunFrame(0.0f);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "b.Update"), trace.end());
+    EXPECT_TRUE(log.Contains("boom"));
+}
+
+TEST_F(PlayerTest, ShuttingDownDestroysEverythingAndObjectsMadeMeanwhile) {
+    auto player = std::make_unique<Player>();
+    Probe& a = player->CreateObject("a").AddComponent<Probe>("a");
+    player->DontDestroyOnLoad(a.sceneObject());
+    bool remade = false;
+    a.onDestroy = [&] {
+        if (!remade) Player::Current()->CreateObject("late").AddComponent<Probe>("late");
+        remade = true;
+    };
+    player.reset();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "late.OnDestroy"), trace.end());
+    EXPECT_EQ(Player::Current(), nullptr);
+}
+
+TEST_F(PlayerTest, MainThreadIsTheThreadThatMadeThePlayer) {
+    Player player;
+    EXPECT_TRUE(platform::engine::IsMainThread());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = platform::engine::IsMainThread(); }).join();
+    EXPECT_FALSE(elsewhere);
+    std::string error;
+    std::thread([&] {
+        try {
+            player.CreateObject("x");
+        } catch (const std::logic_error& e) {
+            error = e.what();
+        }
+    }).join();
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
