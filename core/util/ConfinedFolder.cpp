@@ -109,6 +109,10 @@ int ConfinedFolder::OpenFolders(const std::filesystem::path& r_relative, std::st
         }
         if (next < 0) {
             int error = errno;
+            // O_DIRECTORY with O_NOFOLLOW reports a link as "not a directory": tell the two apart.
+            struct stat info {};
+            if (error == ENOTDIR && ::fstatat(dir, part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+                error = ELOOP;
             release(dir);
             FailStep(r_name, error);
         }

@@ -2,8 +2,32 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 namespace platform::archive {
+namespace {
+
+// libarchive converts entry names between the archive's character set and the current locale's.
+// Under the "C" locale a UTF-8 name (any non-ASCII name of a ZIP with the UTF-8 flag) cannot be
+// converted and comes back empty, so every call runs with a UTF-8 character type on this thread
+// only, leaving the process locale alone.
+class Utf8Names {
+public:
+    Utf8Names() {
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8 != static_cast<locale_t>(nullptr)) m_previous = uselocale(utf8);
+    }
+    ~Utf8Names() {
+        if (m_previous != static_cast<locale_t>(nullptr)) uselocale(m_previous);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+
+}  // namespace
 
 struct ArchiveReader::State {
     ::archive* handle = nullptr;
@@ -20,6 +44,7 @@ struct ArchiveReader::State {
 
 ArchiveReader::ArchiveReader(ArchiveFormat r_format, std::span<const std::uint8_t> r_bytes)
     : m_state(std::make_unique<State>()) {
+    Utf8Names names;
     m_state->handle = archive_read_new();
     if (m_state->handle == nullptr) throw ArchiveError("cannot allocate an archive reader");
     // One format and no filters: a ZIP reader must not accept a TAR (or a compressed stream),
@@ -36,6 +61,7 @@ ArchiveReader::~ArchiveReader() = default;
 
 std::optional<ArchiveEntry> ArchiveReader::Next() {
     if (!m_state->open) throw ArchiveError("the archive reader is closed");
+    Utf8Names names;
     archive_entry* entry = nullptr;
     int status = archive_read_next_header(m_state->handle, &entry);
     if (status == ARCHIVE_EOF) return std::nullopt;
@@ -64,6 +90,7 @@ std::optional<ArchiveEntry> ArchiveReader::Next() {
 
 std::size_t ArchiveReader::Read(std::span<std::uint8_t> r_buffer) {
     if (!m_state->open) throw ArchiveError("the archive reader is closed");
+    Utf8Names names;
     la_ssize_t count = archive_read_data(m_state->handle, r_buffer.data(), r_buffer.size());
     if (count < 0) m_state->Throw("cannot read the archive entry's data");
     return static_cast<std::size_t>(count);

@@ -1,0 +1,51 @@
+#include "tests/support/TempFolder.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gamehost-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::vector<std::string> TempFolder::Tree() const {
+    std::vector<std::string> names;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        std::string name = it->path().lexically_relative(m_path).string();
+        if (it->is_symlink()) {
+            name += "@";
+        } else if (it->is_directory()) {
+            name += "/";
+        }
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadText(const std::filesystem::path& r_path) {
+    std::ifstream in(r_path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& r_path, const std::string& r_text) {
+    std::ofstream out(r_path, std::ios::binary | std::ios::trunc);
+    out << r_text;
+}
+
+}  // namespace testsupport
