@@ -23,6 +23,8 @@ thread_local bool t_counting = false;
 const bool g_mainCounts = (t_counting = true);
 }  // namespace
 
+// free() of what the replaced operator new took from malloc() is matched; GCC can't see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t r_size) {
     if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(r_size ? r_size : 1)) return p;

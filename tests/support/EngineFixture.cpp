@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include "core/lifecycle/PersistentObjectManager.h"
 #include "core/lifecycle/SingletonBase.h"
 
 namespace testsupport {
@@ -11,6 +12,7 @@ EngineTest::~EngineTest() { ShutDownPlayer(); }
 void EngineTest::ShutDownPlayer() {
     if (!m_player) return;
     m_player.reset();
+    RURIZODEVU::PersistentObjectManager::Clear();  // drops the entries of the objects just destroyed
     RURIZODEVU::SingletonRetirement::RetireAll();
 }
 

@@ -1,0 +1,73 @@
+#include "core/calltable/InterClassHelperAdaptor.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "core/calltable/ClassRegistrar.h"
+#include "core/calltable/ClassRegistry.h"
+#include "core/util/Exception.h"
+
+namespace GAME {
+namespace {
+
+// Orders (class key, method key) pairs of owned or borrowed texts alike, so a lookup copies nothing.
+struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& r_a, const B& r_b) const {
+        std::string_view a1 = r_a.first, b1 = r_b.first;
+        if (a1 != b1) return a1 < b1;
+        return std::string_view(r_a.second) < std::string_view(r_b.second);
+    }
+};
+using RowMap = std::map<std::pair<std::string, std::string>, InterClassHelperAdaptor::Row, KeyLess>;
+
+RowMap& Rows() {
+    static RowMap rows;  // filled before main(), read-only afterwards
+    return rows;
+}
+
+}  // namespace
+
+const core::HostClass& InterClassHelperAdaptor::s_class =
+    core::ClassRegistrar<InterClassHelperAdaptor>("GAME.InterClassHelperAdaptor")
+        .Constructor()
+        .Static("Cache", core::Access::NonPublic, &InterClassHelperAdaptor::Cache)
+        .Register();
+
+void InterClassHelperAdaptor::Cache() { InterClassHelper::SetAdaptor(std::make_shared<InterClassHelperAdaptor>()); }
+
+void InterClassHelperAdaptor::AddRow(std::string r_classKey, std::string r_methodKey, Row r_row) {
+    auto key = std::make_pair(std::move(r_classKey), std::move(r_methodKey));
+    if (Rows().contains(key)) {
+        std::fprintf(stderr, "call table: two rows for %s / %s\n", key.first.c_str(), key.second.c_str());
+        std::abort();
+    }
+    Rows().emplace(std::move(key), std::move(r_row));
+}
+
+std::size_t InterClassHelperAdaptor::RowCount() { return Rows().size(); }
+
+InterClassHelper::Result InterClassHelperAdaptor::RunMethod(std::string_view r_class_name,
+                                                            std::string_view r_method_name,
+                                                            const core::Value& r_instance,
+                                                            std::span<const core::Value> r_params) {
+    auto found = Rows().find(std::make_pair(r_class_name, r_method_name));
+    if (found == Rows().end()) return {};
+    return InterClassHelper::Result{true, found->second(r_instance, r_params)};
+}
+
+const core::Value& InterClassHelperAdaptor::Arg(std::span<const core::Value> r_params, std::size_t r_index) {
+    if (r_index >= r_params.size()) throw core::Exception("Index was outside the bounds of the array.");
+    return r_params[r_index];
+}
+
+std::shared_ptr<IAutoScripts> InterClassHelperAdaptor::CreateAutoScripts() {
+    const core::HostClass* holder = core::ClassRegistry::Global().FindClass("GAME.AutoScripts", core::Reach::All);
+    if (holder == nullptr || !holder->CanCreate()) return nullptr;
+    return core::ClassRegistry::Global().As<IAutoScripts>(holder->Create());
+}
+
+}  // namespace GAME

@@ -1,0 +1,37 @@
+#include "core/util/PathController.h"
+
+#include <filesystem>
+
+#include "core/boot_services/NativeConfig.h"
+#include "platform/device/Device.h"
+
+namespace VORODE {
+namespace {
+
+std::string m_persistentDataPath;
+
+}  // namespace
+
+void PathController::OnInitalize() {
+    const platform::device::Device& device = platform::device::Current();
+    if (device.isWindowsDesktop()) {
+        std::filesystem::path root = std::filesystem::path(device.streamingAssetsPath()) / kDesktopFolderName;
+        std::filesystem::create_directories(root);
+        m_persistentDataPath = root.generic_string();
+    } else {
+        m_persistentDataPath = device.persistentDataPath();
+    }
+}
+
+const std::string& PathController::persistentDataPath() { return m_persistentDataPath; }
+
+std::string PathController::identifier() {
+    const platform::device::Device& device = platform::device::Current();
+    std::string package = device.packageIdentifier();
+    if (!package.empty()) return package;
+    return "app." + device.platformName() + "." + GAME::NativeConfig::instance().versionType;
+}
+
+void PathController::ResetForTesting() { m_persistentDataPath.clear(); }
+
+}  // namespace VORODE
