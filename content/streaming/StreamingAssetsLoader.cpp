@@ -3,22 +3,14 @@
 #include <exception>
 #include <filesystem>
 
+#include "core/calltable/InterClassHelper.h"
 #include "core/util/Exception.h"
 #include "core/util/WholeFile.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 
 namespace GAME {
-namespace {
-
-StreamingAssetsLoader::RunMethod& InstalledRunMethod() {
-    static StreamingAssetsLoader::RunMethod runMethod;
-    return runMethod;
-}
-
-}  // namespace
-
-std::array<std::any, 2> StreamingAssetsLoader::m_args;
+std::array<core::Value, 2> StreamingAssetsLoader::m_args;
 
 std::string_view StreamingAssetsLoader::NameOf(LoadResultType r_type) {
     switch (r_type) {
@@ -36,16 +28,13 @@ void StreamingAssetsLoader::Info::OnDispose() {
     Disposable::OnDispose();
 }
 
-void StreamingAssetsLoader::SetRunMethod(RunMethod r_runMethod) { InstalledRunMethod() = std::move(r_runMethod); }
-
 StreamingAssetsLoader::InfoTask StreamingAssetsLoader::Load(const std::string& r_fileFullName, bool r_isByte) {
     m_args[0] = r_fileFullName;
     m_args[1] = r_isByte;
-    if (const RunMethod& runMethod = InstalledRunMethod()) {
-        if (std::optional<std::any> result = runMethod(CLASS_NAME, "Load", m_args)) {
-            if (const InfoTask* task = std::any_cast<InfoTask>(&*result)) return *task;
-            platform::log::Error(std::string(CLASS_NAME) + ".Load answered something other than a load task");
-        }
+    if (InterClassHelper::Result answer = InterClassHelper::RunMethod(CLASS_NAME, "Load", {}, m_args)) {
+        if (std::shared_ptr<InfoTask> task = answer.result.TryHost<InfoTask>()) return *task;
+        platform::log::Error(std::string(CLASS_NAME) + ".Load answered " + answer.result.TypeName() +
+                             " instead of a load task");
     }
     core::TaskCompletionSource<std::shared_ptr<Info>> tsk;
     OnLoad(tsk, r_fileFullName, r_isByte);

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <any>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/async/Task.h"
+#include "core/calltable/Value.h"
 #include "core/lifecycle/Disposable.h"
 
 namespace GAME {
@@ -40,14 +37,8 @@ public:
     protected:
         void OnDispose() override;
     };
+    // What the hook's row answers, boxed as a host object (core::Value of shared_ptr<InfoTask>).
     using InfoTask = core::Task<std::shared_ptr<Info>>;
-
-    // The late-bound call Load makes first: given the class key, the method key and the argument
-    // array, it answers the row's result object (an InfoTask), or none when the table has no such
-    // row. None is installed until the call table is; with none, every load reads the folder.
-    using RunMethod = std::function<std::optional<std::any>(
-        std::string_view r_class_name, std::string_view r_method_name, std::span<std::any> r_params)>;
-    static void SetRunMethod(RunMethod r_runMethod);
 
     // r_fileFullName is relative to the packaged-content root, e.g. "resources.cfg".
     InfoTask Load(const std::string& r_fileFullName, bool r_isByte);
@@ -56,7 +47,7 @@ private:
     void OnLoad(const core::TaskCompletionSource<std::shared_ptr<Info>>& r_tsk, const std::string& r_fileFullName,
                 bool r_isByte);
 
-    static std::array<std::any, 2> m_args;  // [0] file name, [1] byte form; reused by every call
+    static std::array<core::Value, 2> m_args;  // [0] file name, [1] byte form; reused by every call
 };
 
 }  // namespace GAME
