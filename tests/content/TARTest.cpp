@@ -42,12 +42,7 @@ protected:
             Frame();
         }
     }
-    std::vector<std::string> Inside() const {
-        std::vector<std::string> inside;
-        for (const std::string& name : sandbox.Tree())
-            if (name.rfind("out/", 0) == 0 && name.size() > 4) inside.push_back(name.substr(4));
-        return inside;
-    }
+    std::vector<std::string> Inside() const { return sandbox.Tree("out"); }
     std::vector<std::string> Outside() const {
         std::vector<std::string> rest;
         for (const std::string& name : sandbox.Tree())

@@ -51,12 +51,7 @@ protected:
             if (name.rfind("out/", 0) != 0 && name != "pack.zip") rest.push_back(name);
         return rest;
     }
-    std::vector<std::string> Inside() const {
-        std::vector<std::string> inside;
-        for (const std::string& name : sandbox.Tree())
-            if (name.rfind("out/", 0) == 0 && name.size() > 4) inside.push_back(name.substr(4));
-        return inside;
-    }
+    std::vector<std::string> Inside() const { return sandbox.Tree("out"); }
     std::vector<std::string> Errors() { return log().Texts(Level::Error); }
 
     testsupport::TempFolder sandbox;

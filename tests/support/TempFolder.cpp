@@ -20,11 +20,13 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::vector<std::string> TempFolder::Tree() const {
+std::vector<std::string> TempFolder::Tree(const std::string& r_below) const {
     std::vector<std::string> names;
-    for (auto it = std::filesystem::recursive_directory_iterator(m_path);
+    const std::filesystem::path top = r_below.empty() ? m_path : m_path / r_below;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(top))) return names;
+    for (auto it = std::filesystem::recursive_directory_iterator(top);
          it != std::filesystem::recursive_directory_iterator(); ++it) {
-        std::string name = it->path().lexically_relative(m_path).string();
+        std::string name = it->path().lexically_relative(top).string();
         if (it->is_symlink()) {
             name += "@";
         } else if (it->is_directory()) {

@@ -18,8 +18,9 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::string& r_name) const { return m_path / r_name; }
 
-    // Every path below the folder, relative and sorted; folders end with "/", links with "@".
-    std::vector<std::string> Tree() const;
+    // Every path below the folder (or below its subfolder r_below), relative to it and sorted;
+    // folders end with "/", links with "@". A missing subfolder gives nothing.
+    std::vector<std::string> Tree(const std::string& r_below = {}) const;
 
 private:
     std::filesystem::path m_path;
