@@ -55,13 +55,19 @@ struct Sandbox {
     std::filesystem::path target;
 };
 
+Sandbox* g_sandbox = nullptr;
+
 Sandbox& TheSandbox() {
-    static Sandbox* sandbox = [] {
+    if (g_sandbox == nullptr) {
         static QuietSink sink;
         platform::log::SetSink(&sink);
-        return new Sandbox();
-    }();
-    return *sandbox;
+        g_sandbox = new Sandbox();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(g_sandbox->root, ignored);
+        });
+    }
+    return *g_sandbox;
 }
 
 void RunTar(const std::vector<std::uint8_t>& r_bytes, const Sandbox& r_sandbox) {
