@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "core/util/Exception.h"
 #include "platform/engine/Player.h"
 #include "platform/log/Log.h"
 
@@ -10,16 +11,6 @@ namespace core::detail {
 namespace {
 
 std::atomic<MainThreadPoster> g_poster{nullptr};
-
-std::string Describe(const std::exception_ptr& r_error) {
-    try {
-        std::rethrow_exception(r_error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 
 }  // namespace
 
@@ -33,7 +24,7 @@ bool PostToMainThread(std::function<void()> r_work) {
 bool OnMainThread() { return platform::engine::IsMainThread(); }
 
 void LogUnobserved(const std::exception_ptr& r_error) {
-    if (r_error) platform::log::Error("A task failed and nobody observed it: " + Describe(r_error));
+    if (r_error) platform::log::Error("A task failed and nobody observed it: " + core::ExceptionMessage(r_error));
 }
 
 void Dispatch(std::vector<Continuation>& r_continuations) {
@@ -43,7 +34,7 @@ void Dispatch(std::vector<Continuation>& r_continuations) {
             try {
                 continuation.Run();
             } catch (...) {
-                platform::log::Error("A task continuation threw: " + Describe(std::current_exception()));
+                platform::log::Error("A task continuation threw: " + core::ExceptionMessage(std::current_exception()));
             }
         }
         return;
@@ -54,7 +45,7 @@ void Dispatch(std::vector<Continuation>& r_continuations) {
             try {
                 shared->Run();
             } catch (...) {
-                platform::log::Error("A task continuation threw: " + Describe(std::current_exception()));
+                platform::log::Error("A task continuation threw: " + core::ExceptionMessage(std::current_exception()));
             }
         });
         if (!posted)

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace VORODE {
@@ -14,7 +13,11 @@ class GameThreadSingleton;
 
 // The handle of one queued main-thread call. Any thread may Cancel() it before the main thread
 // takes it; a cancel that races with the drain may or may not prevent the call.
-class GameThreadMainThreadArgs : public std::enable_shared_from_this<GameThreadMainThreadArgs> {
+//
+// Kept small and without a weak self-reference (no enable_shared_from_this): the drain usually
+// drops the last reference, and with no weak count besides its own the shared block is released
+// with a plain load instead of three contended-line atomics per call.
+class GameThreadMainThreadArgs {
 public:
     virtual ~GameThreadMainThreadArgs() = default;
 
@@ -30,13 +33,11 @@ private:
     friend class GameThreadSingleton;
     void Run();
 
+    using OnRun = std::function<void(GameThreadMainThreadArgs&)>;
+
     std::atomic<bool> m_enable{true};
-    std::atomic<bool> m_hasOnRun{false};
-    std::mutex m_onRunLock;
-    std::function<void(GameThreadMainThreadArgs&)> m_onRun;
-    // Queue link and the queue's own reference, both owned by GameThreadSingleton's queue.
-    std::atomic<GameThreadMainThreadArgs*> m_next{nullptr};
-    std::shared_ptr<GameThreadMainThreadArgs> m_queued;
+    std::atomic<bool> m_hasOnRun{false};  // spares Run() the shared pointer's lock when none is set
+    std::atomic<std::shared_ptr<const OnRun>> m_onRun;
 };
 
 class GameThreadActionArgs final : public GameThreadMainThreadArgs {

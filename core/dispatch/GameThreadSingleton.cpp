@@ -1,5 +1,6 @@
 #include "core/dispatch/GameThreadSingleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,89 +45,277 @@ const bool g_posterInstalled = [] {
     return true;
 }();
 
-// The queue's stub node: never runs.
-class StubArgs final : public GameThreadMainThreadArgs {
-protected:
-    void RunMethod() override {}
-};
+std::int64_t QueueStamp() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::atomic<std::uint64_t> g_nextQueueId{1};
 
 }  // namespace
 
-// Intrusive multi-producer single-consumer FIFO (Vyukov): a producer links its node with one atomic
-// exchange, the main thread unlinks from the other end. Each queued node holds a reference to
-// itself (m_queued) that the consumer takes over, so the queue owns what it holds without
-// allocating anything of its own.
+// Main-thread queue: one single-producer lane per posting thread, merged by the main thread.
+//
+// Why lanes: with one shared list every post pays a contended atomic on the list's end plus a
+// store into the previous poster's node, two cache lines bouncing between cores per call. Here a
+// poster writes only its own lane (an entry in its current segment and its own tail counter), so
+// posts from different threads never touch a common cache line.
+//
+// Lanes: a lane is a chain of fixed-size segments of (time stamp, call) entries. Its poster
+// fills the entry at its tail and publishes it by raising `tail` (release); the main thread
+// reads up to the tail it has seen and moves each call out. A used-up segment goes back to its
+// lane as the single spare that the poster takes before allocating, so in steady traffic the
+// queue allocates nothing of its own (the call's shared block is the only allocation of a post).
+// A thread leases a lane on its first post to this queue (cached in a thread_local with the
+// queue's id, never its address, which may be reused); the lease is given back when the thread
+// ends and the lane, with whatever it still holds, passes to the next new thread, whose posts
+// come after the old thread's in every sense (the hand-over synchronises them). A lane is shared
+// by the queue and its leasing thread (`refs`): a thread that ends after the queue is gone frees
+// the lane, one that ends before leaves it to the queue.
+//
+// Order: each entry carries steady_clock time taken inside RunOnMainThread. Within a lane calls
+// keep their posting order. Across lanes the main thread runs calls in time-stamp order, and
+// takes care that a call is never run before an earlier-stamped call that it could merely not
+// see yet: one lane's tail may be read before another thread's post lands and a later lane's
+// tail after a post that followed it. So the drain works in rounds; each round reads every
+// lane's tail. A call seen in round k becomes runnable in round k+1: whatever was posted before
+// it (returned from RunOnMainThread before its post began) happens-before its publication and
+// so is visible to every read of round k+1. Calls seen for the first time in a round are not yet
+// runnable, and the earliest stamp among them (`horizon`) bounds the runnable ones that may run
+// in that round, since any of them could precede a runnable call with a later stamp. So if A's
+// post returned before B's began (with the two threads synchronised in between), A has the
+// earlier stamp and runs first; calls with no such order between them may run either way round.
+// (This needs steady_clock to tick between two such posts; it counts nanoseconds here.) A post
+// is invisible until it is complete, so the main thread never waits for a poster: one that
+// stalls halfway holds back nothing, and its call, not yet posted, may run after later ones.
+// A drain ends at a round that sees nothing left; calls posted while it runs, from any thread or
+// from its own calls, are picked up by its later rounds.
+//
+// The main thread moves a call out of its entry before running it, so a throwing call ends the
+// drain with the queue consistent and what is left runs next frame. The drain allocates nothing
+// once its candidate list has reached the number of lanes.
 struct GameThreadSingleton::Queue {
-    enum class Pop { Item, Empty, Busy };
+    static constexpr std::size_t kSegmentEntries = 512;
 
-    Queue() : head(&stub), tail(&stub) {}
-    ~Queue() {
-        GameThreadMainThreadArgs* node = nullptr;
-        for (;;) {
-            Pop result = TryPop(node);
-            if (result == Pop::Item) {
-                node->m_queued.reset();
-                continue;
+    struct Entry {
+        std::int64_t stamp = 0;
+        std::shared_ptr<GameThreadMainThreadArgs> call;
+    };
+
+    struct Segment {
+        std::atomic<Segment*> next{nullptr};
+        Entry entries[kSegmentEntries];
+    };
+
+    struct alignas(64) Lane {
+        Lane() : tailSegment(new Segment), headSegment(tailSegment), cursorSegment(tailSegment) {}
+        ~Lane() {
+            for (Segment* s = headSegment; s != nullptr;) {
+                Segment* next = s->next.load(std::memory_order_relaxed);
+                delete s;
+                s = next;
             }
-            if (result == Pop::Empty) break;
-            std::this_thread::yield();
+            delete spare.load(std::memory_order_relaxed);
+        }
+
+        // Poster's side (the thread holding the lease).
+        std::atomic<std::uint64_t> tail{0};
+        Segment* tailSegment;
+        std::uint64_t postCount = 0;  // the poster's own copy of tail
+        std::uint64_t tailSegmentBase = 0;
+
+        // Shared bookkeeping.
+        alignas(64) std::atomic<Segment*> spare{nullptr};
+        std::atomic<bool> leased{true};
+        std::atomic<int> refs{2};  // the queue and the leasing thread
+        Lane* nextLane = nullptr;  // fixed before the lane is published
+
+        // Main thread's side.
+        alignas(64) std::uint64_t head = 0;  // calls taken
+        std::uint64_t runnable = 0;          // calls seen before the last round
+        std::uint64_t seen = 0;              // calls seen by the last round
+        Segment* headSegment;
+        std::uint64_t headSegmentBase = 0;
+        Segment* cursorSegment;  // for reading stamps past the head
+        std::uint64_t cursorSegmentBase = 0;
+    };
+
+    struct Candidate {
+        Lane* lane;
+        std::int64_t stamp;  // of the lane's head entry
+    };
+
+    // A thread's lease on one lane of one queue; given back when the thread ends.
+    struct Lease {
+        std::uint64_t queueId = 0;
+        Lane* lane = nullptr;
+        ~Lease() { Release(); }
+        void Release() {
+            if (lane == nullptr) return;
+            lane->leased.store(false, std::memory_order_release);
+            if (lane->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete lane;
+            lane = nullptr;
+            queueId = 0;
+        }
+    };
+
+    Queue() : id(g_nextQueueId.fetch_add(1, std::memory_order_relaxed)) { candidates.reserve(16); }
+    ~Queue() {
+        for (Lane* lane = lanes.load(std::memory_order_acquire); lane != nullptr;) {
+            Lane* next = lane->nextLane;
+            // Drop what was never taken; the calls' captures go now, not when the thread ends.
+            while (lane->head < lane->tail.load(std::memory_order_acquire)) TakeHead(*lane);
+            if (lane->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete lane;
+            lane = next;
         }
     }
 
-    void Push(GameThreadMainThreadArgs* r_node) {
-        r_node->m_next.store(nullptr, std::memory_order_relaxed);
-        GameThreadMainThreadArgs* previous = head.exchange(r_node, std::memory_order_acq_rel);
-        previous->m_next.store(r_node, std::memory_order_release);
+    Lane& LeaseLane() {
+        thread_local Lease t_lease;
+        if (t_lease.queueId == id) return *t_lease.lane;
+        t_lease.Release();
+        Lane* lane = nullptr;
+        for (Lane* l = lanes.load(std::memory_order_acquire); l != nullptr; l = l->nextLane) {
+            bool free = false;
+            if (!l->leased.load(std::memory_order_relaxed) &&
+                l->leased.compare_exchange_strong(free, true, std::memory_order_acquire)) {
+                l->refs.fetch_add(1, std::memory_order_relaxed);
+                lane = l;
+                break;
+            }
+        }
+        if (lane == nullptr) {
+            lane = new Lane;
+            Lane* first = lanes.load(std::memory_order_relaxed);
+            do {
+                lane->nextLane = first;
+            } while (!lanes.compare_exchange_weak(first, lane, std::memory_order_release, std::memory_order_relaxed));
+        }
+        t_lease.queueId = id;
+        t_lease.lane = lane;
+        return *lane;
     }
 
-    // Busy means a producer has claimed its place but not linked it yet: the queue is not empty,
-    // and the consumer waits a moment so that order is kept.
-    Pop TryPop(GameThreadMainThreadArgs*& r_out) {
-        GameThreadMainThreadArgs* first = tail;
-        GameThreadMainThreadArgs* next = first->m_next.load(std::memory_order_acquire);
-        if (first == &stub) {
-            if (next == nullptr) return head.load(std::memory_order_acquire) == &stub ? Pop::Empty : Pop::Busy;
-            tail = next;
-            first = next;
-            next = next->m_next.load(std::memory_order_acquire);
+    void Push(const std::shared_ptr<GameThreadMainThreadArgs>& r_call) {
+        Lane& lane = LeaseLane();
+        std::int64_t stamp = QueueStamp();
+        std::uint64_t index = lane.postCount;
+        if (index - lane.tailSegmentBase == kSegmentEntries) {
+            Segment* fresh = lane.spare.exchange(nullptr, std::memory_order_acquire);
+            if (fresh == nullptr) fresh = new Segment;
+            lane.tailSegment->next.store(fresh, std::memory_order_release);
+            lane.tailSegment = fresh;
+            lane.tailSegmentBase = index;
         }
-        if (next != nullptr) {
-            tail = next;
-            r_out = first;
-            return Pop::Item;
-        }
-        if (first != head.load(std::memory_order_acquire)) return Pop::Busy;
-        Push(&stub);
-        next = first->m_next.load(std::memory_order_acquire);
-        if (next != nullptr) {
-            tail = next;
-            r_out = first;
-            return Pop::Item;
-        }
-        return Pop::Busy;
+        Entry& entry = lane.tailSegment->entries[index - lane.tailSegmentBase];
+        entry.stamp = stamp;
+        entry.call = r_call;
+        lane.postCount = index + 1;
+        lane.tail.store(index + 1, std::memory_order_release);
     }
 
-    std::atomic<GameThreadMainThreadArgs*> head;
-    GameThreadMainThreadArgs* tail;
-    StubArgs stub;
+    // Main thread: the head entry (the lane must hold one). A full head segment is left only
+    // when its first entry is taken, so the head may sit in the next one.
+    static Entry& HeadEntry(Lane& r_lane) {
+        std::size_t offset = r_lane.head - r_lane.headSegmentBase;
+        if (offset == kSegmentEntries) return r_lane.headSegment->next.load(std::memory_order_acquire)->entries[0];
+        return r_lane.headSegment->entries[offset];
+    }
+
+    // Main thread: the entry at r_index (past the head, below `seen`; asked for in rising order).
+    static Entry& EntryAt(Lane& r_lane, std::uint64_t r_index) {
+        if (r_lane.cursorSegmentBase < r_lane.headSegmentBase) {
+            r_lane.cursorSegment = r_lane.headSegment;
+            r_lane.cursorSegmentBase = r_lane.headSegmentBase;
+        }
+        while (r_index - r_lane.cursorSegmentBase >= kSegmentEntries) {
+            r_lane.cursorSegment = r_lane.cursorSegment->next.load(std::memory_order_acquire);
+            r_lane.cursorSegmentBase += kSegmentEntries;
+        }
+        return r_lane.cursorSegment->entries[r_index - r_lane.cursorSegmentBase];
+    }
+
+    // Main thread: moves the head call out (the lane must hold one).
+    static std::shared_ptr<GameThreadMainThreadArgs> TakeHead(Lane& r_lane) {
+        if (r_lane.head - r_lane.headSegmentBase == kSegmentEntries) {
+            Segment* used = r_lane.headSegment;
+            r_lane.headSegment = used->next.load(std::memory_order_acquire);
+            r_lane.headSegmentBase += kSegmentEntries;
+            used->next.store(nullptr, std::memory_order_relaxed);
+            delete r_lane.spare.exchange(used, std::memory_order_acq_rel);
+        }
+        std::size_t offset = r_lane.head - r_lane.headSegmentBase;
+        std::shared_ptr<GameThreadMainThreadArgs> call = std::move(r_lane.headSegment->entries[offset].call);
+        ++r_lane.head;
+        // The lane's entries and calls were written on another core. Fetch the entries well ahead
+        // and the call a few places ahead, for writing, as releasing it writes its counts.
+        constexpr std::size_t kCallAhead = 4, kEntryAhead = 24;
+        if (offset + kEntryAhead < kSegmentEntries)
+            __builtin_prefetch(&r_lane.headSegment->entries[offset + kEntryAhead]);
+        if (offset + kCallAhead < kSegmentEntries && r_lane.head + kCallAhead <= r_lane.seen) {
+            const char* ahead =
+                reinterpret_cast<const char*>(r_lane.headSegment->entries[offset + kCallAhead].call.get());
+            // The block (allocator header and shared counts before the call, the call, then the
+            // next block's header that the free looks at) spans up to four lines.
+            for (int line = -1; line < 3; ++line) __builtin_prefetch(ahead + line * 64, 1);
+        }
+        return call;
+    }
+
+    // Main thread: one round's reading of every lane. Returns false when nothing is left.
+    bool Round() {
+        candidates.clear();
+        horizon = std::numeric_limits<std::int64_t>::max();
+        bool any = false;
+        for (Lane* lane = lanes.load(std::memory_order_acquire); lane != nullptr; lane = lane->nextLane) {
+            std::uint64_t tail = lane->tail.load(std::memory_order_acquire);
+            lane->runnable = lane->seen;
+            if (tail > lane->seen) horizon = std::min(horizon, EntryAt(*lane, lane->seen).stamp);
+            lane->seen = tail;
+            if (lane->head < lane->seen) any = true;
+            if (lane->head < lane->runnable) candidates.push_back({lane, HeadEntry(*lane).stamp});
+        }
+        return any;
+    }
+
+    // Main thread: takes the next call of this round, or none when the round is done.
+    std::shared_ptr<GameThreadMainThreadArgs> TakeNext() {
+        if (candidates.empty()) return nullptr;
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < candidates.size(); ++i)
+            if (candidates[i].stamp < candidates[best].stamp) best = i;
+        if (candidates[best].stamp >= horizon) return nullptr;
+        Lane& lane = *candidates[best].lane;
+        std::shared_ptr<GameThreadMainThreadArgs> call = TakeHead(lane);
+        if (lane.head < lane.runnable) {
+            candidates[best].stamp = HeadEntry(lane).stamp;
+        } else {
+            candidates[best] = candidates.back();
+            candidates.pop_back();
+        }
+        return call;
+    }
+
+    const std::uint64_t id;
+    std::atomic<Lane*> lanes{nullptr};
+    // Main thread's round state.
+    std::vector<Candidate> candidates;
+    std::int64_t horizon = 0;
 };
 
 void GameThreadMainThreadArgs::SetOnRun(std::function<void(GameThreadMainThreadArgs&)> r_onRun) {
-    std::scoped_lock lock(m_onRunLock);
-    m_onRun = std::move(r_onRun);
-    m_hasOnRun.store(static_cast<bool>(m_onRun), std::memory_order_release);
+    std::shared_ptr<const OnRun> onRun;
+    if (r_onRun) onRun = std::make_shared<const OnRun>(std::move(r_onRun));
+    m_onRun.store(std::move(onRun), std::memory_order_release);
+    m_hasOnRun.store(true, std::memory_order_release);
 }
 
 void GameThreadMainThreadArgs::Run() {
     if (!enable()) return;
     RunMethod();
     if (m_hasOnRun.load(std::memory_order_acquire)) {
-        std::function<void(GameThreadMainThreadArgs&)> onRun;
-        {
-            std::scoped_lock lock(m_onRunLock);
-            onRun = m_onRun;
-        }
-        if (onRun) onRun(*this);
+        // A copy, so that a SetOnRun on another thread meanwhile can't free the callback.
+        if (std::shared_ptr<const OnRun> onRun = m_onRun.load(std::memory_order_acquire)) (*onRun)(*this);
     }
 }
 
@@ -154,8 +343,7 @@ void GameThreadSingleton::SetCheckerSleeper(std::shared_ptr<platform::clock::Sle
 }
 
 void GameThreadSingleton::Enqueue(const std::shared_ptr<GameThreadMainThreadArgs>& r_args) {
-    r_args->m_queued = r_args;
-    m_queueMainThreadArgs->Push(r_args.get());
+    m_queueMainThreadArgs->Push(r_args);
 }
 
 std::shared_ptr<GameThreadMainThreadArgs> GameThreadSingleton::RunOnMainThread(
@@ -173,17 +361,10 @@ std::shared_ptr<GameThreadMainThreadArgs> GameThreadSingleton::RunOnMainThread(s
 
 void GameThreadSingleton::OnUpdate() {
     Singleton::OnUpdate();
-    GameThreadMainThreadArgs* node = nullptr;
-    for (;;) {
-        Queue::Pop result = m_queueMainThreadArgs->TryPop(node);
-        if (result == Queue::Pop::Empty) return;
-        if (result == Queue::Pop::Busy) {
-            std::this_thread::yield();
-            continue;
-        }
+    Queue& queue = *m_queueMainThreadArgs;
+    while (queue.Round()) {
         // Not guarded: an exception ends this drain; what is still queued runs next frame.
-        std::shared_ptr<GameThreadMainThreadArgs> owned = std::move(node->m_queued);
-        owned->Run();
+        while (std::shared_ptr<GameThreadMainThreadArgs> call = queue.TakeNext()) call->Run();
     }
 }
 
@@ -263,14 +444,19 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
     // are exactly the ones the newest-first walk would remove.
     std::erase_if(m_listDelayArgs, [](const auto& r_entry) { return !r_entry->enable(); });
     // Newest first. Requests made while the lock is released for an action are appended above
-    // the walk's index and wait for the next pass.
+    // the walk's index and wait for the next pass. Entries are looked at through plain pointers;
+    // only a due entry is held by reference, because its action runs with the lock released.
     for (std::size_t i = m_listDelayArgs.size(); i-- > 0;) {
-        std::shared_ptr<GameThreadDelayArgs> entry = m_listDelayArgs[i];
-        if (entry->enable()) {
-            if (entry->miniSecond <= 0) NoteHold(heldSince);
-            Step(*entry, lock);
-            if (entry->miniSecond <= 0) heldSince = std::chrono::steady_clock::now();
+        GameThreadDelayArgs* entry = m_listDelayArgs[i].get();
+        if (!entry->enable()) continue;
+        if (entry->miniSecond > 0) {
+            entry->miniSecond -= kPassMilliseconds;
+            continue;
         }
+        std::shared_ptr<GameThreadDelayArgs> due = m_listDelayArgs[i];
+        NoteHold(heldSince);
+        Step(*due, lock);
+        heldSince = std::chrono::steady_clock::now();
     }
 
     m_keySnapshot.clear();
@@ -278,14 +464,19 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
     for (const auto& key : m_keySnapshot) {
         auto* found = m_dicDelayArgs.Find(key);
         if (found == nullptr) continue;
-        std::shared_ptr<GameThreadDelayArgs> entry = *found;
+        GameThreadDelayArgs* entry = found->get();
         if (!entry->enable()) {
             m_dicDelayArgs.Remove(key);
             continue;
         }
-        if (entry->miniSecond <= 0) NoteHold(heldSince);
-        Step(*entry, lock);
-        if (entry->miniSecond <= 0) heldSince = std::chrono::steady_clock::now();
+        if (entry->miniSecond > 0) {
+            entry->miniSecond -= kPassMilliseconds;
+            continue;
+        }
+        std::shared_ptr<GameThreadDelayArgs> due = *found;  // a cancel may drop the map's reference
+        NoteHold(heldSince);
+        Step(*due, lock);
+        heldSince = std::chrono::steady_clock::now();
     }
     NoteHold(heldSince);
     return true;

@@ -23,9 +23,10 @@ namespace VORODE {
 //
 // RunOnMainThread (any thread) queues a call on a lock-free first-in first-out queue that the main
 // thread drains once per frame (SingletonManager's tick); calls queued during a drain run in the
-// same drain. DelayToDo (any thread) asks for an action to run on the delayed-call checker thread
-// after a number of milliseconds, counted down in passes 200 ms apart; tagged requests are keyed by
-// (owner, tag) and a request for a key that is still held is dropped. One lock guards the delayed
+// same drain. Each posting thread writes a lane of its own, and the drain merges the lanes so that
+// a call posted after another one returned (on any thread) runs after it. DelayToDo (any thread) asks for an action to
+// run on the delayed-call checker thread after a number of milliseconds, counted down in passes 200 ms apart; tagged
+// requests are keyed by (owner, tag) and a request for a key that is still held is dropped. One lock guards the delayed
 // list, the tagged map and the checker handle; it is released while an action runs and while the
 // checker sleeps.
 //

@@ -80,6 +80,70 @@ TEST_F(MainThreadQueueTest, CallsFromManyThreadsAllArriveInEachProducersOrder) {
     }
 }
 
+// A token goes round a ring of threads; each posts its call, then hands the token on. Every call
+// is posted after the one before it returned, so the drains, running meanwhile, must keep that
+// order exactly, though each call comes from a different thread than the last.
+TEST_F(MainThreadQueueTest, ACallPostedAfterAnotherReturnedOnAnyThreadRunsAfterIt) {
+    constexpr int kThreads = 4, kCalls = 20000;
+    std::vector<int> order;
+    order.reserve(kCalls);
+    std::atomic<int> token{0};
+    {
+        std::vector<std::jthread> ring;
+        for (int t = 0; t < kThreads; ++t)
+            ring.emplace_back([&, t] {
+                for (int k = t; k < kCalls; k += kThreads) {
+                    while (token.load(std::memory_order_acquire) != k) std::this_thread::yield();
+                    dispatcher().RunOnMainThread([&order, k] { order.push_back(k); });
+                    token.store(k + 1, std::memory_order_release);
+                }
+            });
+        while (token.load(std::memory_order_acquire) < kCalls) Frame();
+    }
+    Frame();
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kCalls));
+    for (int k = 0; k < kCalls; ++k) ASSERT_EQ(order[static_cast<std::size_t>(k)], k) << "at " << k;
+}
+
+// Threads that post and end one after another, with no drain in between: each new thread takes
+// over the lane (and the unrun calls) the last one left, across several of its segments.
+TEST_F(MainThreadQueueTest, CallsOfThreadsThatEndedRunInOrderAheadOfLaterThreads) {
+    constexpr int kThreads = 3, kEach = 700;
+    std::vector<int> order;
+    for (int t = 0; t < kThreads; ++t)
+        std::jthread([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                dispatcher().RunOnMainThread([&order, k = t * kEach + i] { order.push_back(k); });
+        }).join();
+    Frame();
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kThreads * kEach));
+    for (int k = 0; k < kThreads * kEach; ++k) ASSERT_EQ(order[static_cast<std::size_t>(k)], k) << "at " << k;
+}
+
+// A thread that posted to a dispatcher which is then released posts to the next one, and ends
+// only after both are gone.
+TEST_F(MainThreadQueueTest, AThreadOutlivingItsDispatcherPostsToTheNextOne) {
+    std::atomic<int> step{0};
+    std::jthread worker([&] {
+        GameThreadSingleton::instance().RunOnMainThread([&] { ran.push_back("old"); });
+        step.store(1);
+        while (step.load() != 2) std::this_thread::yield();
+        GameThreadSingleton::instance().RunOnMainThread([&] { ran.push_back("new"); });
+        step.store(3);
+        while (step.load() != 4) std::this_thread::yield();
+    });
+    while (step.load() != 1) std::this_thread::yield();
+    GameThreadSingleton::DestroySelf();
+    GameThreadSingleton::instance().Cache();
+    step.store(2);
+    while (step.load() != 3) std::this_thread::yield();
+    Frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"new"}));
+    GameThreadSingleton::DestroySelf();
+    step.store(4);
+    worker.join();
+}
+
 TEST_F(MainThreadQueueTest, AReleasedDispatcherDropsItsQueueAndANewOneStartsEmpty) {
     dispatcher().RunOnMainThread([&] { ran.push_back("old"); });
     GameThreadSingleton::DestroySelf();
@@ -104,19 +168,24 @@ protected:
     // Lets the sleeping checker make its next pass and waits until that pass is over (it sleeps
     // again, or it ended because nothing was left).
     void NextPass() {
-        auto begun = sleeper->SleepsBegun();
         sleeper->Release(1);
-        WaitForPassEnd(begun);
+        WaitForPassEnd();
     }
-    void WaitForPassEnd(std::int64_t r_sleepsBefore) {
+    // A pass has ended when the checker has begun one more sleep than at the end of the last pass
+    // seen (or the checker has ended). Counting from that mark, not from "now", keeps a pass that
+    // ended before the test looked from being missed.
+    void WaitForPassEnd() {
         for (int i = 0; i < 5000; ++i) {
-            if (sleeper->SleepsBegun() > r_sleepsBefore || !dispatcher().CheckerRunning()) return;
+            if (sleeper->SleepsBegun() > m_passMark || !dispatcher().CheckerRunning()) {
+                m_passMark = sleeper->SleepsBegun();
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         FAIL() << "the checker pass did not end";
     }
-    // The first pass starts at once when the checker starts; wait for it.
-    void FirstPass() { WaitForPassEnd(sleeper->SleepsBegun()); }
+    // The first pass starts at once when an idle checker gets a request; wait for it.
+    void FirstPass() { WaitForPassEnd(); }
 
     // An action that records its name and the pass (1-based, counted from `from`) it ran in.
     std::function<void()> Record(std::string r_name) {
@@ -138,6 +207,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_ran;
     std::int64_t m_passBase = 0;
+    std::int64_t m_passMark = 0;
 };
 
 TEST_F(DelayedCallTest, ADelayRunsInPassCeilingOfMillisecondsOver200PlusOne) {
@@ -185,8 +255,8 @@ TEST_F(DelayedCallTest, TaggedRequestsAreKeyedByOwnerAndTag) {
     NextPass();
     auto ran = Ran();
     std::sort(ran.begin(), ran.end());
-    EXPECT_EQ(ran, (std::vector<std::string>{"empty tag 1@2", "empty tag 2@2", "first@1", "no owner@2",
-                                             "other owner@2"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"empty tag 1@2", "empty tag 2@2", "first@1", "no owner@2", "other owner@2"}));
 }
 
 TEST_F(DelayedCallTest, DueCallsRunUntaggedNewestFirstThenTaggedInKeyOrder) {

@@ -1,0 +1,209 @@
+#include "content/download/DownloaderManager.h"
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "content/download/IDownloaderBlock.h"
+#include "content/download/IDownloaderListener.h"
+#include "content/http/Http.h"
+#include "core/async/DelayScheduler.h"
+#include "core/util/Exception.h"
+#include "platform/engine/Player.h"
+#include "platform/log/Log.h"
+#include "platform/web/WebRequest.h"
+
+namespace GAME {
+namespace {
+
+using platform::web::WebRequest;
+using platform::web::WebResult;
+
+// Transfers running per object, so that an owner can stop them at once. Main thread.
+std::unordered_multimap<const IDownloader*, std::weak_ptr<WebRequest>>& Running() {
+    static std::unordered_multimap<const IDownloader*, std::weak_ptr<WebRequest>> running;
+    return running;
+}
+
+// Requests stopped by their owner: their routines end without reporting anything more.
+std::unordered_set<const WebRequest*>& Stopped() {
+    static std::unordered_set<const WebRequest*> stopped;
+    return stopped;
+}
+
+void Forget(const IDownloader* r_key, const std::shared_ptr<WebRequest>& r_request) {
+    Stopped().erase(r_request.get());
+    auto [first, last] = Running().equal_range(r_key);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.lock() == r_request) {
+            Running().erase(it);
+            return;
+        }
+    }
+}
+
+// Stops and releases the request whatever way the routine ends.
+struct RequestGuard {
+    const IDownloader* key;
+    std::shared_ptr<WebRequest> request;
+    ~RequestGuard() {
+        if (!request) return;
+        request->Abort();
+        Forget(key, request);
+    }
+};
+
+float FrameDelta() {
+    auto* player = platform::engine::Player::Current();
+    return player ? player->deltaTime() : 0.0f;
+}
+
+std::shared_ptr<WebRequest> MakeRequest(std::shared_ptr<WebRequest> r_request, const std::string& r_url) {
+    if (!r_request) throw core::Exception("the address is not an http or https address: " + r_url);
+    if (!VORODE::Http::enableCertificate) r_request->SetCertificateHandler(VORODE::Http::handler());
+    return r_request;
+}
+
+core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
+    auto* listener = dynamic_cast<IDownloaderListener*>(r_downloader.get());
+    RequestGuard guard{r_downloader.get(), nullptr};
+    std::string url;
+    try {
+        url = r_downloader->url();
+        const std::string savePath = r_downloader->savePath();
+        const auto folder = std::filesystem::path(savePath).parent_path();
+        if (!folder.empty() && !std::filesystem::exists(folder)) std::filesystem::create_directories(folder);
+
+        auto request = MakeRequest(WebRequest::Get(url), url);
+        request->DownloadToFile(savePath);
+        if (auto* block = dynamic_cast<IDownloaderBlock*>(r_downloader.get());
+            block && block->use_block() && block->start_pos() <= block->end_pos())
+            request->SetByteRange(block->start_pos(), block->end_pos());
+        request->Send();
+        guard.request = request;
+        Running().emplace(r_downloader.get(), request);
+
+        float timeCur = 0.0f;
+        // Stall detection follows the bytes received: a reply without a length has no progress
+        // until it ends, and must not count as stalled while bytes flow.
+        std::uint64_t receivedPrev = 0;
+        for (;;) {
+            if (Stopped().count(request.get()) != 0) break;
+            if (request->isDone()) {
+                if (listener) {
+                    if (listener->OnCancel()) {
+                        listener->OnComplete("canceled");
+                        break;
+                    }
+                    listener->OnUpdate(1.0f);
+                    listener->OnComplete(request->result() == WebResult::Success ? std::string() : request->error());
+                }
+                break;
+            }
+            if (listener && listener->OnCancel()) {
+                listener->OnComplete("canceled");
+                break;
+            }
+            if (r_downloader->time_out() > 0) {
+                const std::uint64_t received = request->downloadedBytes();
+                if (received == receivedPrev) {
+                    timeCur += FrameDelta();
+                    if (timeCur > r_downloader->time_out()) {
+                        if (listener) listener->OnComplete("download time out");
+                        break;
+                    }
+                } else {
+                    timeCur = 0.0f;
+                    receivedPrev = received;
+                }
+            }
+            if (listener) listener->OnUpdate(request->downloadProgress());
+            co_await core::Delay(std::chrono::milliseconds(20));
+        }
+    } catch (...) {
+        auto error = std::current_exception();
+        const std::string message = core::ExceptionMessage(error);
+        platform::log::Error("下载失败 , url = " + url + " , ex = " + message + "\n" +
+                             core::ExceptionStackTrace(error));
+        if (listener) {
+            try {
+                listener->OnComplete(message);
+            } catch (...) {
+                auto again = std::current_exception();
+                platform::log::Error("下载失败 , url = " + url + " , ex = " + core::ExceptionMessage(again) + "\n" +
+                                     core::ExceptionStackTrace(again));
+            }
+        }
+    }
+}
+
+bool ParseLength(const std::string& r_text, std::uint64_t& r_out) {
+    if (r_text.empty()) return false;
+    auto [end, ec] = std::from_chars(r_text.data(), r_text.data() + r_text.size(), r_out);
+    return ec == std::errc() && end == r_text.data() + r_text.size();
+}
+
+}  // namespace
+
+void DownloaderManager::StartDownLoad(std::shared_ptr<IDownloader> r_downloader) {
+    (void)RunDownload(std::move(r_downloader));
+}
+
+core::Task<std::uint64_t> DownloaderManager::TryGetLengthAsync(std::shared_ptr<IDownloader> r_downloader) {
+    std::uint64_t length = 0;
+    RequestGuard guard{r_downloader.get(), nullptr};
+    std::string url;
+    try {
+        url = r_downloader->url();
+        auto request = MakeRequest(WebRequest::Head(url), url);
+        request->Send();
+        guard.request = request;
+        float timeCur = 0.0f;
+        for (;;) {
+            if (request->isDone()) {
+                if (request->result() == WebResult::Success) {
+                    const std::string text = request->GetResponseHeader("Content-Length").value_or("");
+                    if (!ParseLength(text, length)) {
+                        length = 0;
+                        platform::log::Error("获取文件大小 , url = " + url +
+                                             " , ex = 转换失败 , content_length = " + text);
+                    }
+                } else {
+                    platform::log::Error("获取文件大小 , url = " + url + " , ex = " + request->error());
+                }
+                break;
+            }
+            if (r_downloader->time_out() > 0) {
+                timeCur += FrameDelta();
+                if (timeCur > r_downloader->time_out()) break;
+            }
+            co_await core::Delay(std::chrono::milliseconds(10));
+        }
+    } catch (...) {
+        length = 0;
+        platform::log::Error("获取文件大小 , url = " + url +
+                             " , ex = " + core::ExceptionMessage(std::current_exception()));
+    }
+    if (guard.request) {
+        guard.request->Abort();
+        Forget(guard.key, guard.request);
+        guard.request.reset();
+    }
+    co_return length;
+}
+
+void DownloaderManager::StopDownLoad(const IDownloader* r_downloader) {
+    auto [first, last] = Running().equal_range(r_downloader);
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (auto it = first; it != last; ++it)
+        if (auto request = it->second.lock()) requests.push_back(std::move(request));
+    for (auto& request : requests) {
+        Stopped().insert(request.get());
+        request->Abort();
+    }
+}
+
+}  // namespace GAME

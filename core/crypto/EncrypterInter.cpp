@@ -1,0 +1,194 @@
+#include "core/crypto/EncrypterInter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace VORODE {
+
+namespace {
+
+constexpr std::uint32_t kDelta = 0x9E3779B9u;
+// The length word is read back as a signed 32-bit number.
+constexpr std::size_t kMaxPlainLength = 0x7FFFFFFF;
+
+// Words live in byte buffers so that the caller's bytes can be worked on where they are; memcpy
+// keeps the access free of alignment and aliasing trouble and compiles to one load or store.
+inline std::uint32_t LoadWord(const std::uint8_t* r_at) {
+    std::uint32_t word;
+    std::memcpy(&word, r_at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+    return word;
+}
+
+inline void StoreWord(std::uint8_t* r_at, std::uint32_t r_word) {
+    if constexpr (std::endian::native == std::endian::big) r_word = __builtin_bswap32(r_word);
+    std::memcpy(r_at, &r_word, sizeof r_word);
+}
+
+// MX of the cipher with the key word k[(p & 3) ^ e] already picked.
+inline std::uint32_t Mix(std::uint32_t r_sum, std::uint32_t r_y, std::uint32_t r_z, std::uint32_t r_key) {
+    return (((r_z >> 5) ^ (r_y << 2)) + ((r_y >> 3) ^ (r_z << 4))) ^ ((r_sum ^ r_y) + (r_key ^ r_z));
+}
+
+std::size_t Rounds(std::size_t r_words) { return 6 + 52 / r_words; }
+
+std::size_t WordCount(std::size_t r_bytes) { return r_bytes / 4 + (r_bytes % 4 != 0 ? 1 : 0); }
+
+// The rounds form one dependency chain through every word (z carries each new word into the next
+// step), so the speed comes from keeping that chain short: the words are loaded once and stored
+// once per round, the running values stay in registers, and the loop is unrolled by four so each
+// step's key word is a register picked once per round instead of an indexed load.
+void Encipher(std::uint8_t* r_words, std::size_t r_count, const EncrypterInter::Key& r_key) {
+    if (r_count < 2) return;
+    const std::size_t n = r_count - 1;
+    std::uint8_t* const last = r_words + 4 * n;
+    std::size_t rounds = Rounds(r_count);
+    std::uint32_t sum = 0;
+    std::uint32_t z = LoadWord(last);
+    do {
+        sum += kDelta;
+        const std::uint32_t e = (sum >> 2) & 3;
+        // k[i] is the key word of every step p with p & 3 == i in this round.
+        const std::uint32_t k[4] = {r_key[e], r_key[e ^ 1], r_key[e ^ 2], r_key[e ^ 3]};
+        std::uint8_t* at = r_words;
+        std::uint32_t x = LoadWord(at);  // v[p] as the previous round left it
+        std::uint32_t y;
+        std::size_t p = 0;
+        for (; p + 4 <= n; p += 4, at += 16) {
+            y = LoadWord(at + 4);
+            z = x + Mix(sum, y, z, k[0]);
+            StoreWord(at, z);
+            x = LoadWord(at + 8);
+            z = y + Mix(sum, x, z, k[1]);
+            StoreWord(at + 4, z);
+            y = LoadWord(at + 12);
+            z = x + Mix(sum, y, z, k[2]);
+            StoreWord(at + 8, z);
+            x = LoadWord(at + 16);
+            z = y + Mix(sum, x, z, k[3]);
+            StoreWord(at + 12, z);
+        }
+        for (; p < n; ++p, at += 4) {
+            y = LoadWord(at + 4);
+            z = x + Mix(sum, y, z, k[p & 3]);
+            StoreWord(at, z);
+            x = y;
+        }
+        z = x + Mix(sum, LoadWord(r_words), z, k[n & 3]);
+        StoreWord(last, z);
+    } while (--rounds != 0);
+}
+
+void Decipher(std::uint8_t* r_words, std::size_t r_count, const EncrypterInter::Key& r_key) {
+    if (r_count < 2) return;
+    const std::size_t n = r_count - 1;
+    std::uint8_t* const last = r_words + 4 * n;
+    std::size_t rounds = Rounds(r_count);
+    std::uint32_t sum = static_cast<std::uint32_t>(rounds) * kDelta;
+    std::uint32_t y = LoadWord(r_words);
+    do {
+        const std::uint32_t e = (sum >> 2) & 3;
+        const std::uint32_t k[4] = {r_key[e], r_key[e ^ 1], r_key[e ^ 2], r_key[e ^ 3]};
+        std::uint8_t* at = last;
+        std::uint32_t x = LoadWord(at);  // v[p] as the previous round left it
+        std::uint32_t z;
+        std::size_t p = n;
+        // Steps down to the next p with p & 3 == 3, so that the unrolled steps below see the key
+        // words in a fixed order.
+        for (; p > 0 && (p & 3) != 3; --p, at -= 4) {
+            z = LoadWord(at - 4);
+            y = x - Mix(sum, y, z, k[p & 3]);
+            StoreWord(at, y);
+            x = z;
+        }
+        for (; p >= 7; p -= 4, at -= 16) {
+            z = LoadWord(at - 4);
+            y = x - Mix(sum, y, z, k[3]);
+            StoreWord(at, y);
+            x = LoadWord(at - 8);
+            y = z - Mix(sum, y, x, k[2]);
+            StoreWord(at - 4, y);
+            z = LoadWord(at - 12);
+            y = x - Mix(sum, y, z, k[1]);
+            StoreWord(at - 8, y);
+            x = LoadWord(at - 16);
+            y = z - Mix(sum, y, x, k[0]);
+            StoreWord(at - 12, y);
+        }
+        for (; p > 0; --p, at -= 4) {
+            z = LoadWord(at - 4);
+            y = x - Mix(sum, y, z, k[p & 3]);
+            StoreWord(at, y);
+            x = z;
+        }
+        y = x - Mix(sum, y, LoadWord(last), k[0]);
+        StoreWord(r_words, y);
+        sum -= kDelta;
+    } while (--rounds != 0);
+}
+
+}  // namespace
+
+EncrypterInter::Key EncrypterInter::FixKey(std::span<const std::uint8_t> r_key) {
+    std::uint8_t bytes[16] = {};
+    if (!r_key.empty()) std::memcpy(bytes, r_key.data(), std::min<std::size_t>(r_key.size(), sizeof bytes));
+    return {LoadWord(bytes), LoadWord(bytes + 4), LoadWord(bytes + 8), LoadWord(bytes + 12)};
+}
+
+EncrypterInter::Key EncrypterInter::FixKey(std::string_view r_key) {
+    return FixKey(std::span(reinterpret_cast<const std::uint8_t*>(r_key.data()), r_key.size()));
+}
+
+std::size_t EncrypterInter::CipherLength(std::size_t r_length) {
+    if (r_length == 0) return 0;
+    if (r_length > kMaxPlainLength) throw std::length_error("XXTEA plaintext longer than 2147483647 bytes");
+    return 4 * WordCount(r_length) + 4;
+}
+
+std::vector<std::uint8_t> EncrypterInter::Encrypt(std::span<const std::uint8_t> r_data, const Key& r_key) {
+    std::vector<std::uint8_t> words;
+    words.reserve(CipherLength(r_data.size()));
+    words.assign(r_data.begin(), r_data.end());
+    EncryptInPlace(words, r_key);
+    return words;
+}
+
+std::optional<std::vector<std::uint8_t>> EncrypterInter::Decrypt(std::span<const std::uint8_t> r_data,
+                                                                 const Key& r_key) {
+    std::vector<std::uint8_t> words;
+    words.reserve(4 * WordCount(r_data.size()));
+    words.assign(r_data.begin(), r_data.end());
+    if (!DecryptInPlace(words, r_key)) return std::nullopt;
+    return words;
+}
+
+void EncrypterInter::EncryptInPlace(std::vector<std::uint8_t>& r_data, const Key& r_key) {
+    const std::size_t length = r_data.size();
+    if (length == 0) return;
+    const std::size_t cipherLength = CipherLength(length);
+    r_data.resize(cipherLength);  // zero-fills the last data word's missing bytes
+    StoreWord(r_data.data() + cipherLength - 4, static_cast<std::uint32_t>(length));
+    Encipher(r_data.data(), cipherLength / 4, r_key);
+}
+
+bool EncrypterInter::DecryptInPlace(std::vector<std::uint8_t>& r_data, const Key& r_key) {
+    if (r_data.empty()) return true;
+    const std::size_t count = WordCount(r_data.size());
+    r_data.resize(4 * count);
+    Decipher(r_data.data(), count, r_key);
+    // The stored length must fall inside the last data word: N - 3 <= m <= N for the N bytes
+    // before the length word.
+    const std::size_t dataBytes = 4 * count - 4;
+    const auto stored = static_cast<std::int32_t>(LoadWord(r_data.data() + dataBytes));
+    if (stored < 0 || static_cast<std::size_t>(stored) > dataBytes ||
+        static_cast<std::size_t>(stored) + 3 < dataBytes) {
+        r_data.clear();
+        return false;
+    }
+    r_data.resize(static_cast<std::size_t>(stored));
+    return true;
+}
+
+}  // namespace VORODE

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace VORODE {
+
+// XXTEA (the corrected block TEA) over whole byte buffers. The bytes are read as little-endian
+// 32-bit words on every machine; enciphering appends one word holding the plaintext length, so
+// deciphering can restore the exact length and reject data whose stored length cannot be right.
+// There is no integrity check beyond that length word: a wrong key usually gives nullopt and
+// otherwise garbage. Holds no state, so any thread may call any operation.
+//
+// Each copying call holds the input and one output buffer and nothing else: the output is the
+// working word array, enciphered in place. The in-place forms work in the caller's own buffer.
+class EncrypterInter {
+public:
+    // The four key words, byte 4i of the key in the lowest bits of word i.
+    using Key = std::array<std::uint32_t, 4>;
+
+    EncrypterInter() = delete;
+
+    // The key's first 16 bytes, zero-padded when it is shorter. A text key is its UTF-8 bytes and
+    // may be cut inside a character.
+    static Key FixKey(std::span<const std::uint8_t> r_key);
+    static Key FixKey(std::string_view r_key);
+
+    // 4 * ceil(r_length / 4) + 4 for a non-empty plaintext, 0 for an empty one. Throws
+    // std::length_error above 2^31 - 1 bytes: the length word is read back as a signed 32-bit
+    // number, so a longer plaintext could never be deciphered again.
+    static std::size_t CipherLength(std::size_t r_length);
+
+    // The ciphertext; empty data gives empty data. Longer than CipherLength allows: std::length_error.
+    static std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> r_data, const Key& r_key);
+    // The plaintext, or nullopt when the stored length does not fit the data. A length that is not
+    // a multiple of 4 is zero-padded to whole words first. Empty data gives empty data.
+    static std::optional<std::vector<std::uint8_t>> Decrypt(std::span<const std::uint8_t> r_data, const Key& r_key);
+
+    // The same in the caller's buffer, which grows by at most 7 bytes (reallocating only when its
+    // capacity is short). DecryptInPlace answers false and empties the buffer when the stored
+    // length is rejected.
+    static void EncryptInPlace(std::vector<std::uint8_t>& r_data, const Key& r_key);
+    static bool DecryptInPlace(std::vector<std::uint8_t>& r_data, const Key& r_key);
+};
+
+}  // namespace VORODE

@@ -1,0 +1,79 @@
+#pragma once
+
+// The shared state of one request, between its WebRequest (main thread) and the network thread.
+// Internal to platform/web.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/image/Texture.h"
+#include "platform/web/CertificateHandler.h"
+#include "platform/web/WebResult.h"
+
+namespace platform::web::detail {
+
+enum class Method { Get, Post, Head };
+enum class Sink { Memory, File, Texture };
+
+struct Transfer {
+    // Set on the main thread before the transfer is handed to the network thread; read-only after.
+    std::string url;
+    Method method = Method::Get;
+    std::vector<std::pair<std::string, std::string>> requestHeaders;
+    std::string body;
+    std::string contentType;
+    long timeoutSeconds = 0;
+    std::shared_ptr<const CertificateHandler> handler;
+    std::string caFile;
+    Sink sink = Sink::Memory;
+    std::string filePath;
+    bool ranged = false;
+    std::uint64_t rangeStart = 0;
+    std::uint64_t rangeEnd = 0;
+
+    // Network thread only.
+    void* easy = nullptr;
+    int fd = -1;
+    std::string host;
+    std::string statusLine;
+    long status = 0;
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool refused = false;  // the body was refused (answer does not fit, file could not be written)
+    WebResult refusedKind = WebResult::Success;
+    std::string refusedText;
+    std::vector<std::uint8_t> data;
+    char errorBuffer[256] = {};
+
+    // Written by the network thread (and by Abort), read by the main thread.
+    std::atomic<bool> aborted{false};
+    std::atomic<std::uint64_t> received{0};
+    std::atomic<std::int64_t> expected{-1};  // body length of the final answer, -1 when unknown
+
+    struct Snapshot {
+        bool done = false;
+        WebResult result = WebResult::InProgress;
+        std::string error;
+        long status = 0;
+        std::vector<std::pair<std::string, std::string>> headers;  // of the final answer
+        std::shared_ptr<image::Texture> texture;
+    };
+    mutable std::mutex mutex;
+    Snapshot snapshot;  // guarded by mutex; `data` is published with `done`
+
+    // Marks the transfer done, unless it already is. Returns whether it did.
+    bool Finish(WebResult r_result, std::string r_error) {
+        std::scoped_lock lock(mutex);
+        if (snapshot.done) return false;
+        snapshot.done = true;
+        snapshot.result = r_result;
+        snapshot.error = std::move(r_error);
+        return true;
+    }
+};
+
+}  // namespace platform::web::detail
