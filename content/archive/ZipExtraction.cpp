@@ -1,0 +1,186 @@
+#include "content/archive/ZipExtraction.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/async/ThreadPool.h"
+#include "core/util/ConfinedFolder.h"
+#include "core/util/Exception.h"
+#include "core/util/SafePath.h"
+#include "platform/archive/ArchiveReader.h"
+
+namespace GAME {
+namespace {
+
+using platform::archive::ArchiveEntry;
+using platform::archive::ArchiveFormat;
+using platform::archive::ArchiveReader;
+using platform::archive::EntryKind;
+
+constexpr std::size_t kCopyBufferBytes = 64 * 1024;
+// Below this size the start-up of helper readers costs more than it saves.
+constexpr std::size_t kShardedMinimumBytes = 4 * 1024 * 1024;
+constexpr std::size_t kEntriesPerShard = 16;
+constexpr unsigned kMaximumShards = 8;
+
+std::filesystem::path CheckedName(const ArchiveEntry& r_entry) {
+    core::SafePath::Joined checked = core::SafePath::Relative(r_entry.name);
+    if (!checked.ok()) throw core::Exception(checked.error);
+    return std::move(checked.relative);
+}
+
+void ExtractEntry(const ArchiveEntry& r_entry, ArchiveReader& r_reader, core::ConfinedFolder& r_folder,
+                  std::vector<std::uint8_t>& r_buffer) {
+    CheckedName(r_entry);
+    if (r_entry.kind == EntryKind::Other) return;  // links and devices are never made
+    if (r_entry.kind == EntryKind::Folder) {
+        r_folder.CreateFolders(r_entry.name);
+        return;
+    }
+    core::ConfinedFolder::File file =
+        r_folder.CreateFile(r_entry.name, core::ConfinedFolder::Existing::Truncate, /*r_createParents=*/true);
+    // Until the reader runs dry, whatever size the header stated.
+    for (;;) {
+        std::size_t count = r_reader.Read(r_buffer);
+        if (count == 0) break;
+        file.Write(std::span<const std::uint8_t>(r_buffer.data(), count));
+    }
+    file.Close();
+}
+
+}  // namespace
+
+// The state the calling thread and its helpers share. Helpers hold it by shared pointer: one
+// that starts after the extraction ended finds no shard left and never touches the bytes.
+struct ZipExtraction::Shards {
+    Shards(std::span<const std::uint8_t> r_bytes, const std::filesystem::path& r_folder)
+        : bytes(r_bytes), folder(r_folder) {}
+
+    std::span<const std::uint8_t> bytes;
+    core::ConfinedFolder folder;
+    std::vector<std::uint32_t> shardOf;  // shard of each entry below `limit`
+    unsigned count = 1;
+
+    std::mutex lock;
+    std::condition_variable idle;
+    unsigned next = 0;                                                   // next shard to claim (guarded by lock)
+    unsigned running = 0;                                                // claimed and not finished (guarded by lock)
+    std::size_t failureIndex = std::numeric_limits<std::size_t>::max();  // guarded by lock
+    std::exception_ptr failure;                                          // guarded by lock
+    std::atomic<std::size_t> firstFailure{std::numeric_limits<std::size_t>::max()};
+
+    // Claims and runs one shard; false when every shard has been claimed.
+    bool RunOne() {
+        unsigned shard;
+        {
+            std::scoped_lock guard(lock);
+            if (next >= count) return false;
+            shard = next++;
+            ++running;
+        }
+        Work(shard);
+        {
+            std::scoped_lock guard(lock);
+            --running;
+        }
+        idle.notify_all();
+        return true;
+    }
+
+    void Record(std::size_t r_index, std::exception_ptr r_error) {
+        std::scoped_lock guard(lock);
+        if (r_index < failureIndex) {
+            failureIndex = r_index;
+            failure = std::move(r_error);
+            firstFailure.store(r_index, std::memory_order_relaxed);
+        }
+    }
+
+    void Work(unsigned r_shard) {
+        std::size_t index = 0;
+        try {
+            ArchiveReader reader(ArchiveFormat::Zip, bytes);
+            std::vector<std::uint8_t> buffer(kCopyBufferBytes);
+            for (; index < shardOf.size(); ++index) {
+                std::optional<ArchiveEntry> entry = reader.Next();
+                if (!entry) throw core::Exception("the archive ended early on a second reading");
+                if (shardOf[index] != r_shard) continue;
+                // Entries after a failure stay unwritten, as in a one-by-one extraction.
+                if (index > firstFailure.load(std::memory_order_relaxed)) break;
+                ExtractEntry(*entry, reader, folder, buffer);
+            }
+            reader.Close();
+        } catch (...) {
+            Record(index, std::current_exception());
+        }
+    }
+};
+
+ZipExtraction::ZipExtraction(std::span<const std::uint8_t> r_bytes, std::filesystem::path r_folder)
+    : m_bytes(r_bytes), m_folder(std::move(r_folder)) {}
+
+void ZipExtraction::Run(unsigned r_threads) {
+    if (r_threads == 0) r_threads = std::min(kMaximumShards, std::max(1u, std::thread::hardware_concurrency()));
+    if (r_threads <= 1 || m_bytes.size() < kShardedMinimumBytes) {
+        RunSequential();
+    } else {
+        RunSharded(r_threads);
+    }
+}
+
+void ZipExtraction::RunSequential() {
+    core::ConfinedFolder folder(m_folder);
+    ArchiveReader reader(ArchiveFormat::Zip, m_bytes);
+    std::vector<std::uint8_t> buffer(kCopyBufferBytes);
+    while (std::optional<ArchiveEntry> entry = reader.Next()) ExtractEntry(*entry, reader, folder, buffer);
+    reader.Close();
+}
+
+void ZipExtraction::RunSharded(unsigned r_shards) {
+    auto shards = std::make_shared<Shards>(m_bytes, m_folder);
+
+    // Check every name first, so that nothing after a refused name or an unreadable header is
+    // written by a shard that is ahead of the others.
+    std::exception_ptr scanFailure;
+    std::vector<std::size_t> hashes;
+    try {
+        ArchiveReader reader(ArchiveFormat::Zip, m_bytes);
+        while (std::optional<ArchiveEntry> entry = reader.Next()) {
+            core::SafePath::Joined checked = core::SafePath::Relative(entry->name);
+            if (!checked.ok()) throw core::Exception(checked.error);
+            hashes.push_back(std::hash<std::string>{}(checked.relative.native()));
+        }
+        reader.Close();
+    } catch (...) {
+        scanFailure = std::current_exception();
+    }
+
+    shards->count = static_cast<unsigned>(std::clamp<std::size_t>(hashes.size() / kEntriesPerShard, 1, r_shards));
+    shards->shardOf.reserve(hashes.size());
+    for (std::size_t hash : hashes) shards->shardOf.push_back(static_cast<std::uint32_t>(hash % shards->count));
+
+    for (unsigned helper = 1; helper < shards->count; ++helper)
+        core::ThreadPool::Shared().Run([shards] {
+            while (shards->RunOne()) {
+            }
+        });
+    while (shards->RunOne()) {
+    }
+    std::exception_ptr failure;
+    {
+        std::unique_lock guard(shards->lock);
+        shards->idle.wait(guard, [&] { return shards->running == 0; });
+        failure = shards->failure;
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (scanFailure) std::rethrow_exception(scanFailure);
+}
+
+}  // namespace GAME

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace GAME {
+
+// Writes every entry of a ZIP archive held in memory into a folder; the blocking work behind
+// ZIP.Unzip. Per entry: the name must stay inside the folder (core::SafePath); the folders above
+// it are made; a folder entry ends there; a file entry replaces the content of any file at its
+// place with the entry's full data, however large the header says it is. Entries that are
+// neither files nor folders (links, devices) are skipped. Nothing follows a link.
+//
+// With several threads the entries are spread over shards by target path, so entries naming
+// the same file are still written in archive order. Each shard reads the archive with its own
+// reader, and the calling thread works through shards too, so the extraction finishes even when
+// no pool thread is free to help. Names are checked for the whole archive before anything is
+// written: entries after a refused name or an unreadable header are never written, as when
+// reading one entry after another.
+class ZipExtraction {
+public:
+    // The bytes are borrowed and must outlive Run().
+    ZipExtraction(std::span<const std::uint8_t> r_bytes, std::filesystem::path r_folder);
+
+    // Extracts everything; throws on the first failure (in archive order) once the work in
+    // flight has stopped. r_threads 0 picks a count from the machine and the archive.
+    void Run(unsigned r_threads = 0);
+
+private:
+    struct Shards;
+    void RunSequential();
+    void RunSharded(unsigned r_shards);
+
+    std::span<const std::uint8_t> m_bytes;
+    std::filesystem::path m_folder;
+};
+
+}  // namespace GAME
