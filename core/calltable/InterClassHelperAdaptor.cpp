@@ -22,7 +22,11 @@ struct KeyLess {
         return std::string_view(r_a.second) < std::string_view(r_b.second);
     }
 };
-using RowMap = std::map<std::pair<std::string, std::string>, InterClassHelperAdaptor::Row, KeyLess>;
+struct Entry {
+    InterClassHelperAdaptor::Row row;
+    InterClassHelperAdaptor::Presence presence;
+};
+using RowMap = std::map<std::pair<std::string, std::string>, Entry, KeyLess>;
 
 RowMap& Rows() {
     static RowMap rows;  // filled before main(), read-only afterwards
@@ -39,13 +43,13 @@ const core::HostClass& InterClassHelperAdaptor::s_class =
 
 void InterClassHelperAdaptor::Cache() { InterClassHelper::SetAdaptor(std::make_shared<InterClassHelperAdaptor>()); }
 
-void InterClassHelperAdaptor::AddRow(std::string r_classKey, std::string r_methodKey, Row r_row) {
+void InterClassHelperAdaptor::AddRow(std::string r_classKey, std::string r_methodKey, Row r_row, Presence r_presence) {
     auto key = std::make_pair(std::move(r_classKey), std::move(r_methodKey));
     if (Rows().contains(key)) {
         std::fprintf(stderr, "call table: two rows for %s / %s\n", key.first.c_str(), key.second.c_str());
         std::abort();
     }
-    Rows().emplace(std::move(key), std::move(r_row));
+    Rows().emplace(std::move(key), Entry{std::move(r_row), r_presence});
 }
 
 std::size_t InterClassHelperAdaptor::RowCount() { return Rows().size(); }
@@ -56,7 +60,8 @@ InterClassHelper::Result InterClassHelperAdaptor::RunMethod(std::string_view r_c
                                                             std::span<const core::Value> r_params) {
     auto found = Rows().find(std::make_pair(r_class_name, r_method_name));
     if (found == Rows().end()) return {};
-    return InterClassHelper::Result{true, found->second(r_instance, r_params)};
+    if (found->second.presence != nullptr && !found->second.presence()) return {};
+    return InterClassHelper::Result{true, found->second.row(r_instance, r_params)};
 }
 
 const core::Value& InterClassHelperAdaptor::Arg(std::span<const core::Value> r_params, std::size_t r_index) {

@@ -31,9 +31,13 @@ public:
     // IAutoScripts). The caller disposes it after use.
     static std::shared_ptr<IAutoScripts> CreateAutoScripts();
 
+    // Whether a row's serving class is part of this run (rows of the Android plug-in classes are
+    // there only when a Java side is); none means always.
+    using Presence = bool (*)();
+
     // Called by CallTableRow before main(); a second row for the same pair is a build error and
     // aborts the start.
-    static void AddRow(std::string r_classKey, std::string r_methodKey, Row r_row);
+    static void AddRow(std::string r_classKey, std::string r_methodKey, Row r_row, Presence r_presence = nullptr);
     static std::size_t RowCount();
 
     // Argument r_index of a row, or the error a too short argument list gives.
@@ -46,8 +50,9 @@ private:
 
 // Adds one row to the table from a source file's static initialisation.
 struct CallTableRow {
-    CallTableRow(const char* r_classKey, const char* r_methodKey, InterClassHelperAdaptor::Row r_row) {
-        InterClassHelperAdaptor::AddRow(r_classKey, r_methodKey, std::move(r_row));
+    CallTableRow(const char* r_classKey, const char* r_methodKey, InterClassHelperAdaptor::Row r_row,
+                 InterClassHelperAdaptor::Presence r_presence = nullptr) {
+        InterClassHelperAdaptor::AddRow(r_classKey, r_methodKey, std::move(r_row), r_presence);
     }
 };
 

@@ -162,3 +162,20 @@ TEST(StreamingAssetsLoaderInfoTest, DisposingEmptiesTheRecordOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StreamingAssetsLoaderRowTest, TheTableRowAnswersOnlyWhenAJavaSideIsThere) {
+    GAME::InterClassHelper::OnInitialize();
+    const core::Value args[] = {core::Value("a.cfg"), core::Value(true)};
+    EXPECT_FALSE(GAME::InterClassHelper::RunMethod("GAME.StreamingAssetsLoaderInter", "Load", {}, args).hit);
+    {
+        platform::java::FakeJavaBridge java;
+        auto answer = GAME::InterClassHelper::RunMethod("GAME.StreamingAssetsLoaderInter", "Load", {}, args);
+        ASSERT_TRUE(answer.hit);
+        EXPECT_NE(answer.result.TryHost<GAME::StreamingAssetsLoader::InfoTask>(), nullptr);
+    }
+    GAME::InterClassHelper::SetAdaptor(nullptr);
+}
+
+}  // namespace
