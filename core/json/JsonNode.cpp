@@ -1,0 +1,292 @@
+#include "core/json/JsonNode.h"
+
+#include <charconv>
+#include <functional>
+#include <utility>
+
+#include "core/json/JsonParser.h"
+#include "core/json/JsonWriter.h"
+
+namespace JsonTree {
+
+// Children of an object or array. Objects past a few members keep an open-addressing index of
+// their names, so building an object of n members from a text costs O(n), not O(n²).
+struct JsonNode::Body {
+    std::vector<Member> members;
+    std::vector<JsonNode> items;
+    // Slot = member index + 1 (0 = empty); the high half holds part of the name's hash.
+    std::vector<std::uint64_t> index;
+
+    static constexpr std::size_t kIndexFrom = 8;
+
+    static std::size_t Hash(std::string_view r_name) { return std::hash<std::string_view>{}(r_name); }
+
+    std::ptrdiff_t FindMember(std::string_view r_name) const {
+        if (index.empty()) {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].name == r_name) return static_cast<std::ptrdiff_t>(i);
+            return -1;
+        }
+        const std::size_t hash = Hash(r_name);
+        const std::size_t mask = index.size() - 1;
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = index[slot];
+            if (entry == 0) return -1;
+            if (static_cast<std::uint32_t>(entry >> 32) != tag) continue;
+            const std::size_t i = static_cast<std::uint32_t>(entry) - 1;
+            if (members[i].name == r_name) return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+
+    void IndexMember(std::size_t r_member, std::size_t r_hash) {
+        const std::size_t mask = index.size() - 1;
+        std::size_t slot = r_hash & mask;
+        while (index[slot] != 0) slot = (slot + 1) & mask;
+        index[slot] = (static_cast<std::uint64_t>(r_hash >> 32) << 32) | static_cast<std::uint32_t>(r_member + 1);
+    }
+
+    void Reindex(std::size_t r_slots) {
+        index.assign(r_slots, 0);
+        for (std::size_t i = 0; i < members.size(); ++i) IndexMember(i, Hash(members[i].name));
+    }
+
+    JsonNode& AddMember(std::string_view r_name, JsonNode r_node) {
+        members.push_back(Member{std::string(r_name), std::move(r_node)});
+        const std::size_t count = members.size();
+        if (count >= kIndexFrom) {
+            if (count * 2 > index.size())
+                Reindex(index.empty() ? 32 : index.size() * 2);
+            else
+                IndexMember(count - 1, Hash(r_name));
+        }
+        return members.back().node;
+    }
+
+    JsonNode& SetMember(std::string_view r_name, JsonNode r_node) {
+        const std::ptrdiff_t found = FindMember(r_name);
+        if (found < 0) return AddMember(r_name, std::move(r_node));
+        JsonNode& node = members[static_cast<std::size_t>(found)].node;
+        node = std::move(r_node);
+        return node;
+    }
+};
+
+JsonNode::JsonNode() noexcept = default;
+
+JsonNode::JsonNode(Kind r_kind, std::string r_text) : m_kind(r_kind), m_text(std::move(r_text)) {}
+
+JsonNode::~JsonNode() {
+    if (m_body) Release(std::move(m_body));
+}
+
+// Frees a subtree breadth-first so that nesting depth never becomes call depth.
+void JsonNode::Release(std::unique_ptr<Body> r_body) {
+    const auto hasNested = [](const Body& r_b) {
+        for (const Member& m : r_b.members)
+            if (m.node.m_body) return true;
+        for (const JsonNode& n : r_b.items)
+            if (n.m_body) return true;
+        return false;
+    };
+    if (!hasNested(*r_body)) return;
+    std::vector<std::unique_ptr<Body>> pending;
+    pending.push_back(std::move(r_body));
+    while (!pending.empty()) {
+        std::unique_ptr<Body> body = std::move(pending.back());
+        pending.pop_back();
+        for (Member& m : body->members)
+            if (m.node.m_body) pending.push_back(std::move(m.node.m_body));
+        for (JsonNode& n : body->items)
+            if (n.m_body) pending.push_back(std::move(n.m_body));
+    }
+}
+
+JsonNode::JsonNode(const JsonNode& r_other) : m_kind(r_other.m_kind), m_text(r_other.m_text) {
+    if (!r_other.m_body) return;
+    // Copies level by level: each pending pair is a copied node whose body still needs children.
+    struct Pending {
+        const Body* from;
+        Body* to;
+    };
+    m_body = std::make_unique<Body>();
+    std::vector<Pending> pending{{r_other.m_body.get(), m_body.get()}};
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        const auto copyShallow = [&pending](const JsonNode& r_from, JsonNode& r_to) {
+            r_to.m_kind = r_from.m_kind;
+            r_to.m_text = r_from.m_text;
+            if (r_from.m_body) {
+                r_to.m_body = std::make_unique<Body>();
+                pending.push_back({r_from.m_body.get(), r_to.m_body.get()});
+            }
+        };
+        p.to->members.resize(p.from->members.size());
+        for (std::size_t i = 0; i < p.from->members.size(); ++i) {
+            p.to->members[i].name = p.from->members[i].name;
+            copyShallow(p.from->members[i].node, p.to->members[i].node);
+        }
+        p.to->items.resize(p.from->items.size());
+        for (std::size_t i = 0; i < p.from->items.size(); ++i) copyShallow(p.from->items[i], p.to->items[i]);
+        p.to->index = p.from->index;
+    }
+}
+
+JsonNode& JsonNode::operator=(const JsonNode& r_other) {
+    if (this != &r_other) *this = JsonNode(r_other);
+    return *this;
+}
+
+JsonNode::JsonNode(JsonNode&& r_other) noexcept
+    : m_kind(r_other.m_kind), m_text(std::move(r_other.m_text)), m_body(std::move(r_other.m_body)) {
+    r_other.m_kind = Kind::None;
+}
+
+JsonNode& JsonNode::operator=(JsonNode&& r_other) noexcept {
+    if (this == &r_other) return *this;
+    // The old subtree may contain r_other (assigning a child to its parent): detach first.
+    std::unique_ptr<Body> old = std::move(m_body);
+    m_kind = r_other.m_kind;
+    m_text = std::move(r_other.m_text);
+    m_body = std::move(r_other.m_body);
+    r_other.m_kind = Kind::None;
+    r_other.m_text.clear();
+    if (old) Release(std::move(old));
+    return *this;
+}
+
+JsonNode JsonNode::Container(Kind r_kind) {
+    JsonNode node;
+    node.m_kind = r_kind;
+    node.m_body = std::make_unique<Body>();
+    return node;
+}
+
+JsonNode JsonNode::NewObject() { return Container(Kind::Object); }
+JsonNode JsonNode::NewArray() { return Container(Kind::Array); }
+JsonNode JsonNode::Text(std::string r_text) { return JsonNode(Kind::Text, std::move(r_text)); }
+
+JsonNode JsonNode::Number(std::int64_t r_value) {
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), r_value);
+    return JsonNode(Kind::Number, std::string(buffer, written.ptr));
+}
+
+JsonNode JsonNode::Number(std::uint64_t r_value) {
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), r_value);
+    return JsonNode(Kind::Number, std::string(buffer, written.ptr));
+}
+
+JsonNode JsonNode::Bool(bool r_value) { return JsonNode(Kind::Bool, r_value ? "true" : "false"); }
+
+const JsonNode& JsonNode::Missing() {
+    static const JsonNode none;
+    return none;
+}
+
+JsonNode::Body& JsonNode::EnsureBody(Kind r_kind) {
+    if (m_kind != r_kind) {
+        if (m_body) Release(std::move(m_body));
+        m_kind = r_kind;
+        m_text.clear();
+    }
+    if (!m_body) m_body = std::make_unique<Body>();
+    return *m_body;
+}
+
+std::size_t JsonNode::Count() const {
+    if (!m_body) return 0;
+    return m_kind == Kind::Object ? m_body->members.size() : m_body->items.size();
+}
+
+JsonNode& JsonNode::Set(std::string_view r_name, JsonNode r_node) {
+    return EnsureBody(Kind::Object).SetMember(r_name, std::move(r_node));
+}
+
+const JsonNode* JsonNode::Find(std::string_view r_name) const {
+    if (m_kind != Kind::Object) return nullptr;
+    const std::ptrdiff_t i = m_body->FindMember(r_name);
+    return i < 0 ? nullptr : &m_body->members[static_cast<std::size_t>(i)].node;
+}
+
+JsonNode* JsonNode::Find(std::string_view r_name) {
+    return const_cast<JsonNode*>(static_cast<const JsonNode*>(this)->Find(r_name));
+}
+
+const JsonNode& JsonNode::operator[](std::string_view r_name) const {
+    const JsonNode* found = Find(r_name);
+    return found ? *found : Missing();
+}
+
+std::span<const JsonNode::Member> JsonNode::Members() const {
+    if (m_kind != Kind::Object) return {};
+    return m_body->members;
+}
+
+std::span<JsonNode::Member> JsonNode::Members() {
+    if (m_kind != Kind::Object) return {};
+    return m_body->members;
+}
+
+JsonNode& JsonNode::Append(JsonNode r_node) { return EnsureBody(Kind::Array).items.emplace_back(std::move(r_node)); }
+
+const JsonNode& JsonNode::operator[](std::size_t r_index) const {
+    if (m_kind != Kind::Array || r_index >= m_body->items.size()) return Missing();
+    return m_body->items[r_index];
+}
+
+std::span<const JsonNode> JsonNode::Items() const {
+    if (m_kind != Kind::Array) return {};
+    return m_body->items;
+}
+
+std::span<JsonNode> JsonNode::Items() {
+    if (m_kind != Kind::Array) return {};
+    return m_body->items;
+}
+
+std::string JsonNode::Value() const {
+    if (m_kind == Kind::Object || m_kind == Kind::Array) return ToString();
+    return m_text;
+}
+
+std::string JsonNode::ToString() const {
+    std::string out;
+    WriteTo(out);
+    return out;
+}
+
+void JsonNode::WriteTo(std::string& r_out) const { JsonWriter::Write(*this, r_out); }
+
+JsonNode JsonNode::Parse(std::string_view r_text, TextPrivacy r_privacy) {
+    return JsonParser::Parse(r_text, r_privacy, false);
+}
+
+bool JsonNode::Equivalent(const JsonNode& r_a, const JsonNode& r_b, bool r_strictKinds) {
+    std::vector<std::pair<const JsonNode*, const JsonNode*>> pending{{&r_a, &r_b}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->IsLeaf() && b->IsLeaf()) {
+            if (a->m_text != b->m_text || (r_strictKinds && a->m_kind != b->m_kind)) return false;
+            continue;
+        }
+        if (a->m_kind != b->m_kind || a->Count() != b->Count()) return false;
+        if (a->m_kind == Kind::Object) {
+            for (std::size_t i = 0; i < a->m_body->members.size(); ++i) {
+                const Member& ma = a->m_body->members[i];
+                const Member& mb = b->m_body->members[i];
+                if (ma.name != mb.name) return false;
+                pending.emplace_back(&ma.node, &mb.node);
+            }
+        } else if (a->m_kind == Kind::Array) {
+            for (std::size_t i = 0; i < a->m_body->items.size(); ++i)
+                pending.emplace_back(&a->m_body->items[i], &b->m_body->items[i]);
+        }
+    }
+    return true;
+}
+
+}  // namespace JsonTree

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json/TextPrivacy.h"
+
+namespace JsonTree {
+
+struct JsonMember;
+
+// A node of a JSON tree: an object (members in insertion order, each name at most once), an array,
+// or a leaf holding a text with its kind (text, number or truth value). A default-made node is
+// none: what reading an absent member or index gives; its value text is empty.
+//
+// The text form is a file format of its own (see JsonWriter and JsonParser): the update state,
+// the save files and the build configuration are stored in it.
+//
+// Copies are deep. Deeply nested trees are copied, written and destroyed without recursion, so a
+// hostile text cannot exhaust the stack. Not thread-safe; a tree may be read by several threads
+// when none changes it.
+class JsonNode {
+public:
+    enum class Kind : std::uint8_t { None, Object, Array, Text, Number, Bool };
+
+    using Member = JsonMember;
+
+    JsonNode() noexcept;
+    ~JsonNode();
+    JsonNode(const JsonNode& r_other);
+    JsonNode& operator=(const JsonNode& r_other);
+    JsonNode(JsonNode&& r_other) noexcept;
+    JsonNode& operator=(JsonNode&& r_other) noexcept;
+
+    static JsonNode NewObject();
+    static JsonNode NewArray();
+    static JsonNode Text(std::string r_text);
+    static JsonNode Number(std::int64_t r_value);
+    static JsonNode Number(std::uint64_t r_value);
+    static JsonNode Bool(bool r_value);
+
+    // The none node, for readers that answer a reference.
+    static const JsonNode& Missing();
+
+    Kind GetKind() const { return m_kind; }
+    bool IsNone() const { return m_kind == Kind::None; }
+    bool IsObject() const { return m_kind == Kind::Object; }
+    bool IsArray() const { return m_kind == Kind::Array; }
+    bool IsLeaf() const { return m_kind >= Kind::Text; }
+
+    // Members of an object or items of an array; 0 for other nodes.
+    std::size_t Count() const;
+
+    // --- objects ---
+    // Sets the member, replacing the node of an existing one in place; the stored node. A none
+    // node that is not an object becomes an empty object first.
+    JsonNode& Set(std::string_view r_name, JsonNode r_node);
+    const JsonNode* Find(std::string_view r_name) const;
+    JsonNode* Find(std::string_view r_name);
+    // The member's node, or the none node.
+    const JsonNode& operator[](std::string_view r_name) const;
+    std::span<const Member> Members() const;
+    std::span<Member> Members();
+
+    // --- arrays ---
+    // Appends an item; the stored node. A none node becomes an empty array first.
+    JsonNode& Append(JsonNode r_node);
+    const JsonNode& operator[](std::size_t r_index) const;
+    std::span<const JsonNode> Items() const;
+    std::span<JsonNode> Items();
+
+    // --- texts ---
+    // The text of a leaf ("true"/"false" for truth values, the decimal text of a number), empty
+    // for other nodes.
+    const std::string& LeafText() const { return m_text; }
+    // What readers use: a leaf's text, the root-form JSON text of an object or array, "" for none.
+    std::string Value() const;
+    // The JSON text: root form for objects and arrays; a leaf as it stands inside an object
+    // (quoted text, bare number or truth value); "" for none.
+    std::string ToString() const;
+    void WriteTo(std::string& r_out) const;
+
+    // Parses a JSON text. None when the text holds no bracket at all. Throws JsonParseError; with
+    // TextPrivacy::Secret its message never contains the text.
+    static JsonNode Parse(std::string_view r_text, TextPrivacy r_privacy = TextPrivacy::Plain);
+
+    // Equal structure, names and leaf texts; r_strictKinds also compares the kinds of leaves.
+    static bool Equivalent(const JsonNode& r_a, const JsonNode& r_b, bool r_strictKinds = true);
+
+private:
+    friend class JsonParser;
+    friend class JsonWriter;
+
+    struct Body;
+    JsonNode(Kind r_kind, std::string r_text);
+    static JsonNode Container(Kind r_kind);
+    static void Release(std::unique_ptr<Body> r_body);
+    Body& EnsureBody(Kind r_kind);
+
+    Kind m_kind = Kind::None;
+    std::string m_text;
+    std::unique_ptr<Body> m_body;
+};
+
+// A member of an object node.
+struct JsonMember {
+    std::string name;
+    JsonNode node;
+};
+
+}  // namespace JsonTree

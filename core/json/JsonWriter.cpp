@@ -1,0 +1,106 @@
+#include "core/json/JsonWriter.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "core/json/JsonNode.h"
+
+namespace JsonTree {
+
+namespace {
+
+constexpr std::array<char, 256> MakeEscapes() {
+    std::array<char, 256> table{};
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\b'] = 'b';
+    table['\t'] = 't';
+    table['\n'] = 'n';
+    table['\f'] = 'f';
+    table['\r'] = 'r';
+    return table;
+}
+constexpr std::array<char, 256> kEscapes = MakeEscapes();
+
+void AppendQuoted(std::string_view r_text, std::string& r_out) {
+    r_out += '"';
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < r_text.size(); ++i) {
+        const char escape = kEscapes[static_cast<unsigned char>(r_text[i])];
+        if (escape == 0) continue;
+        r_out.append(r_text.data() + runStart, i - runStart);
+        r_out += '\\';
+        r_out += escape;
+        runStart = i + 1;
+    }
+    r_out.append(r_text.data() + runStart, r_text.size() - runStart);
+    r_out += '"';
+}
+
+}  // namespace
+
+void JsonWriter::Write(const JsonNode& r_node, std::string& r_out) {
+    using Kind = JsonNode::Kind;
+    if (r_node.IsNone()) return;
+    if (r_node.IsLeaf()) {
+        if (r_node.GetKind() == Kind::Text)
+            AppendQuoted(r_node.LeafText(), r_out);
+        else
+            r_out += r_node.LeafText();
+        return;
+    }
+
+    // One frame per open container; the root array alone writes its leaves quoted.
+    struct Frame {
+        const JsonNode* node;
+        std::size_t next;
+        bool rootArray;
+    };
+    std::vector<Frame> stack;
+    const auto open = [&](const JsonNode& r_container, bool r_rootArray) {
+        r_out += r_container.IsObject() ? '{' : '[';
+        stack.push_back({&r_container, 0, r_rootArray});
+    };
+    open(r_node, r_node.IsArray());
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const JsonNode& container = *frame.node;
+        if (frame.next == container.Count()) {
+            r_out += container.IsObject() ? '}' : ']';
+            stack.pop_back();
+            continue;
+        }
+        const std::size_t i = frame.next++;
+        if (i > 0) r_out += ',';
+        const bool quoteLeaves = frame.rootArray;
+        const JsonNode* child;
+        if (container.IsObject()) {
+            const JsonNode::Member& member = container.Members()[i];
+            AppendQuoted(member.name, r_out);
+            r_out += ':';
+            child = &member.node;
+        } else {
+            child = &container.Items()[i];
+        }
+        switch (child->GetKind()) {
+            case Kind::Object:
+            case Kind::Array:
+                open(*child, false);  // frame is invalid from here on
+                break;
+            case Kind::Text:
+            case Kind::None:
+                AppendQuoted(child->LeafText(), r_out);
+                break;
+            case Kind::Number:
+            case Kind::Bool:
+                if (quoteLeaves)
+                    AppendQuoted(child->LeafText(), r_out);
+                else
+                    r_out += child->LeafText();
+                break;
+        }
+    }
+}
+
+}  // namespace JsonTree
