@@ -29,7 +29,7 @@ std::string PathController::identifier() {
     const platform::device::Device& device = platform::device::Current();
     std::string package = device.packageIdentifier();
     if (!package.empty()) return package;
-    return "app." + device.platformName() + "." + GAME::NativeConfig::instance().versionType;
+    return "app." + device.platformName() + "." + GAME::NativeConfig::instance().versionType();
 }
 
 void PathController::ResetForTesting() { m_persistentDataPath.clear(); }

@@ -75,7 +75,7 @@ TEST_F(PathControllerTest, OnTheWindowsDesktopPlayerAFolderThatCannotBeMadeReach
 TEST_F(PathControllerTest, IdentifierIsThePackageIdOrAppPlatformAndVersionType) {
     settings.Set("platform", "Android");
     Install();
-    GAME::NativeConfig::instance().versionType = "beta";
+    GAME::NativeConfig::instance().SetVersionTypeForTesting("beta");
     EXPECT_EQ(PathController::identifier(), "app.Android.beta");
 
     settings.Set("package_identifier", "com.corvan.game.demo");
