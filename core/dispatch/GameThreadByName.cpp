@@ -30,9 +30,7 @@ GameThreadByName::Handle GameThreadByName::RunOnMainThread(const core::Value& r_
 }
 
 GameThreadByName::Handle GameThreadByName::Queue(std::shared_ptr<GameThreadMethodArgs> r_call) {
-    // The singleton queues closures only, so the call rides in one; the closure's handle is the
-    // one that the caller cancels and whose onRun fires.
-    return GameThreadSingleton::instance().RunOnMainThread([call = std::move(r_call)] { call->RunMethod(); });
+    return GameThreadSingleton::instance().RunOnMainThread(std::shared_ptr<GameThreadMainThreadArgs>(std::move(r_call)));
 }
 
 }  // namespace VORODE

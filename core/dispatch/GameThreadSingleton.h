@@ -45,6 +45,11 @@ public:
                                                               std::any r_arg = {});
     // The same for a call without an argument.
     std::shared_ptr<GameThreadMainThreadArgs> RunOnMainThread(std::function<void()> r_action);
+    // Queues a ready-made call (the by-name forms make their own kind) and returns it.
+    std::shared_ptr<GameThreadMainThreadArgs> RunOnMainThread(std::shared_ptr<GameThreadMainThreadArgs> r_call) {
+        Enqueue(r_call);
+        return r_call;
+    }
 
     // r_delayTime in seconds; the milliseconds are r_delayTime * 1000 in single precision,
     // truncated toward zero (saturating; NaN gives 0).
