@@ -134,9 +134,11 @@ std::variant<PdbId, std::string> SymbolsId(std::span<const std::uint8_t> r_symbo
     auto streamCount = pdb.U16(at + 2);
     if (!streamCount) return std::string("symbols metadata header is cut short");
     at += 4;
+    std::optional<PdbId> found;
     for (std::uint16_t i = 0; i < *streamCount; ++i) {
         auto offset = pdb.U32(at), size = pdb.U32(at + 4);
         if (!offset || !size) return std::string("symbols stream table is cut short");
+        if (!pdb.Has(*offset, *size)) return std::string("symbols streams are cut short");
         std::size_t name = at + 8, end = name;
         while (end < r_symbols.size() && end - name < 32 && r_symbols[end] != 0) ++end;
         if (end >= r_symbols.size() || r_symbols[end] != 0) return std::string("symbols stream table is cut short");
@@ -146,11 +148,12 @@ std::variant<PdbId, std::string> SymbolsId(std::span<const std::uint8_t> r_symbo
             PdbId id;
             std::copy_n(r_symbols.data() + *offset, 16, id.guid.begin());
             id.stamp = *pdb.U32(*offset + 16);
-            return id;
+            found = id;
         }
         at = (end + 1 + 3) & ~std::size_t{3};
     }
-    return std::string("symbols have no #Pdb stream");
+    if (!found) return std::string("symbols have no #Pdb stream");
+    return *found;
 }
 
 }  // namespace
