@@ -7,6 +7,8 @@ class Domain;
 // The embedded Mono runtime. It can start once per process and never stops (Mono cannot start
 // again after a cleanup), so its domain lives until the process ends. Start it before any JVM:
 // both runtimes install signal handlers, and the JVM (started with -Xrs) must come second.
+// The collector suspends attached threads with signals, so blocking calls on attached threads
+// must retry on EINTR.
 class Runtime {
 public:
     // Starts the runtime on the first call (the calling thread becomes attached); later calls

@@ -62,7 +62,8 @@ std::string MonoRuntimeDomain::Marshal(const SlotPlan& r_plan, const Value& r_va
     auto mismatch = [&](std::string_view r_expected) {
         return "must be " + std::string(r_expected) + ", not " + std::string(Value::KindName(r_value.kind()));
     };
-    MonoObject* object = Target(r_value.TryObject() != nullptr ? *r_value.TryObject() : ManagedRef());
+    const ManagedRef* held = r_value.TryObject();
+    MonoObject* object = held != nullptr ? Target(*held) : nullptr;
     switch (r_plan.slot) {
         case Slot::Bool:
         case Slot::SByte:
@@ -224,15 +225,22 @@ Outcome<Value> MonoRuntimeDomain::Call(const MethodRecord& r_record, const Value
         self = r_record.valueTypeSelf ? mono_object_unbox(instance) : instance;
     }
 
-    std::array<void*, kInlineArguments> inlineArguments{};
+    void* inlineArguments[kInlineArguments];  // filled below, so not cleared first
     std::vector<void*> manyArguments;
-    void** arguments = inlineArguments.data();
+    void** arguments = inlineArguments;
     if (r_args.size() > kInlineArguments) {
         manyArguments.resize(r_args.size());
         arguments = manyArguments.data();
     }
     for (std::size_t i = 0; i < r_args.size(); ++i) {
-        std::string why = Marshal(r_record.parameters[i], r_args[i], arguments[i]);
+        const SlotPlan& plan = r_record.parameters[i];
+        if (plan.primitive != Value::Kind::None && r_args[i].kind() == plan.primitive) {
+            // The common case, without building a reason: mono_runtime_invoke does not write
+            // through value arguments.
+            arguments[i] = const_cast<void*>(r_args[i].PrimitiveData());
+            continue;
+        }
+        std::string why = Marshal(plan, r_args[i], arguments[i]);
         if (!why.empty())
             return LayerError("System.ArgumentException",
                               "argument " + std::to_string(i) + " of " + info.name + " " + why);
