@@ -28,6 +28,7 @@ std::vector<std::uint8_t> ReadManaged(const char* r_file) {
 std::int32_t HostAdd(std::int32_t r_a, std::int32_t r_b) { return r_a + r_b; }
 void HostFail(std::string) {}
 std::string HostStack() { return {}; }
+std::int32_t HostApply(platform::clr::ManagedRef, std::int32_t, std::int32_t) { return 0; }
 
 platform::clr::Domain& Loaded() {
     static platform::clr::Domain& domain = [&]() -> platform::clr::Domain& {
@@ -35,6 +36,7 @@ platform::clr::Domain& Loaded() {
         started.AddInternalCall("GAME.Native::Add", platform::clr::BindInternalCall<&HostAdd>());
         started.AddInternalCall("GAME.Native::Fail", platform::clr::BindInternalCall<&HostFail>());
         started.AddInternalCall("GAME.Native::Stack", platform::clr::BindInternalCall<&HostStack>());
+        started.AddInternalCall("GAME.Native::Apply", platform::clr::BindInternalCall<&HostApply>());
         started.AddInternalCall("RURIZODEVU.Log::Info", platform::clr::BindInternalCall<&HostFail>());
         if (!started.LoadAssembly("HostSurface.dll", ReadManaged("HostSurface.dll"), std::nullopt).ok() ||
             !started.LoadAssembly("DllGameMain.dll", ReadManaged("DllGameMain.dll"), std::nullopt).ok())

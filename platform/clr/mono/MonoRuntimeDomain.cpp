@@ -258,6 +258,7 @@ std::string MonoRuntimeDomain::FullName(TypeHandle r_type) const {
 }
 
 TypeKind MonoRuntimeDomain::Kind(TypeHandle r_type) const {
+    EnsureAttached();
     MonoClass* type = AsClass(r_type);
     if (mono_class_get_flags(type) & MONO_TYPE_ATTR_INTERFACE) return TypeKind::Interface;
     if (mono_class_is_enum(type)) return TypeKind::Enum;
@@ -274,6 +275,7 @@ TypeHandle MonoRuntimeDomain::BaseType(TypeHandle r_type) const {
 std::vector<TypeHandle> MonoRuntimeDomain::Interfaces(TypeHandle r_type) const {
     std::vector<TypeHandle> interfaces;
     if (!r_type) return interfaces;
+    EnsureAttached();
     void* iterator = nullptr;
     while (MonoClass* declared = mono_class_get_interfaces(AsClass(r_type), &iterator))
         interfaces.emplace_back(declared);
@@ -281,6 +283,7 @@ std::vector<TypeHandle> MonoRuntimeDomain::Interfaces(TypeHandle r_type) const {
 }
 
 bool MonoRuntimeDomain::IsAssignableFrom(TypeHandle r_target, TypeHandle r_source) const {
+    EnsureAttached();  // the check may initialise classes
     return r_target && r_source && mono_class_is_assignable_from(AsClass(r_target), AsClass(r_source));
 }
 

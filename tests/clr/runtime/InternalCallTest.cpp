@@ -57,6 +57,16 @@ TEST_F(ClrInternalCall, TheCurrentStackNamesTheManagedCallersWithFileAndLine) {
     EXPECT_EQ(domain.CurrentStackText(), "") << "no managed frames outside managed code";
 }
 
+TEST_F(ClrInternalCall, AManagedExceptionPassesThroughTheHostUnchanged) {
+    auto binaryOp = domain.FindType("GAME.BinaryOp");
+    auto multiply = domain.CreateDelegate(binaryOp, clrtest::Method(domain, "GAME.Callbacks", "Multiply", 2), {});
+    auto failing = domain.CreateDelegate(binaryOp, clrtest::Method(domain, "GAME.Callbacks", "Failing", 2), {});
+    ASSERT_TRUE(multiply.ok() && failing.ok());
+    EXPECT_EQ(Call("ThroughHostAndBack", {Value(multiply.value())}).value(), Value("returned 2"));
+    EXPECT_EQ(Call("ThroughHostAndBack", {Value(failing.value())}).value(), Value("caught bad pair 1 from Failing"))
+        << "the original exception object, with its own stack, reached the managed caller";
+}
+
 TEST_F(ClrInternalCall, ANameIsBoundOnce) {
     EXPECT_FALSE(domain.AddInternalCall("GAME.Native::Add", platform::clr::InternalCall{}));
 }

@@ -31,6 +31,9 @@ TEST_F(ClrInvoke, StaticMethodsTakeAndGivePrimitivesAndTexts) {
     EXPECT_EQ(Call("GAME.Main", "Not", {Value(false)}), Value(true));
     EXPECT_EQ(Call("GAME.Main", "Greet", {Value("世界")}), Value("hello 世界"));
     EXPECT_EQ(Call("GAME.Main", "Greet", {Value()}), Value("hello "));
+    EXPECT_EQ(Call("GAME.Main", "Greet", {Value("bad \xFF byte")}), Value("hello bad \xEF\xBF\xBD byte"));
+    EXPECT_EQ(Call("GAME.Main", "LoneSurrogate", {}), Value("a\xEF\xBF\xBD"
+                                                            "b"));
 }
 
 TEST_F(ClrInvoke, ObjectParametersTakeBoxedPrimitivesTextsAndObjectsAndResultsComeBackAsValues) {

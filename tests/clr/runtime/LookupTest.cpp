@@ -154,7 +154,8 @@ TEST_F(ClrLookup, TheHostSurfaceDeclaresExactlyTheRowsOfTheInternalCallTable) {
     EXPECT_EQ(domain.DeclaredInternalCalls(loaded.hostSurface), std::vector<std::string>{"RURIZODEVU.Log::Info"});
     EXPECT_EQ(platform::clr::InternalCallTable::Mismatches(domain, loaded.hostSurface), std::vector<std::string>{});
     EXPECT_EQ(domain.DeclaredInternalCalls(loaded.game),
-              (std::vector<std::string>{"GAME.Native::Add", "GAME.Native::Fail", "GAME.Native::Stack"}));
+              (std::vector<std::string>{"GAME.Native::Add", "GAME.Native::Fail", "GAME.Native::Stack",
+                                        "GAME.Native::Apply"}));
 }
 
 }  // namespace

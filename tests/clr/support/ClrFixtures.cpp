@@ -31,6 +31,15 @@ void NativeFail(std::string r_text) {
 
 std::string NativeStack() { return platform::clr::Runtime::Current()->CurrentStackText(); }
 
+// Calls back into managed code; a managed failure goes on to the managed caller unchanged.
+std::int32_t NativeApply(platform::clr::ManagedRef r_op, std::int32_t r_a, std::int32_t r_b) {
+    platform::clr::Domain& domain = *platform::clr::Runtime::Current();
+    const platform::clr::Value args[] = {platform::clr::Value(r_a), platform::clr::Value(r_b)};
+    auto result = domain.InvokeDelegate(r_op, args);
+    if (!result) throw platform::clr::ManagedThrow(result.error());
+    return *result.value().TryGet<std::int32_t>();
+}
+
 // The host surface's one row, as the script host binds its members: the C# extern
 // RURIZODEVU.Log.Info reaches the host's log.
 void LogInfo(std::string r_text) { platform::log::Info(r_text); }
@@ -60,6 +69,7 @@ void BindFixtureCalls(platform::clr::Domain& r_domain) {
     r_domain.AddInternalCall("GAME.Native::Add", BindInternalCall<&NativeAdd>());
     r_domain.AddInternalCall("GAME.Native::Fail", BindInternalCall<&NativeFail>());
     r_domain.AddInternalCall("GAME.Native::Stack", BindInternalCall<&NativeStack>());
+    r_domain.AddInternalCall("GAME.Native::Apply", BindInternalCall<&NativeApply>());
 }
 
 int DestroyedGuards() { return g_destroyedGuards.load(); }
