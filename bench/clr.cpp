@@ -1,0 +1,109 @@
+// Costs of crossing the managed boundary: a host call of a managed method through the layer
+// (cached method handle, Values in and out) against a raw mono_runtime_invoke of the same
+// method, and managed code calling an internal call of the host in a loop (time per call).
+#include <benchmark/benchmark.h>
+#include <mono/jit/jit.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/clr/Domain.h"
+#include "platform/clr/Runtime.h"
+
+namespace {
+
+using platform::clr::Value;
+
+std::vector<std::uint8_t> ReadManaged(const char* r_file) {
+    std::ifstream in(std::filesystem::path(GAMEHOST_MANAGED_DIR) / r_file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::int32_t HostAdd(std::int32_t r_a, std::int32_t r_b) { return r_a + r_b; }
+void HostFail(std::string) {}
+std::string HostStack() { return {}; }
+std::int32_t HostApply(platform::clr::ManagedRef, std::int32_t, std::int32_t) { return 0; }
+
+platform::clr::Domain& Loaded() {
+    static platform::clr::Domain& domain = [&]() -> platform::clr::Domain& {
+        platform::clr::Domain& started = platform::clr::Runtime::Start();
+        started.AddInternalCall("GAME.Native::Add", platform::clr::BindInternalCall<&HostAdd>());
+        started.AddInternalCall("GAME.Native::Fail", platform::clr::BindInternalCall<&HostFail>());
+        started.AddInternalCall("GAME.Native::Stack", platform::clr::BindInternalCall<&HostStack>());
+        started.AddInternalCall("GAME.Native::Apply", platform::clr::BindInternalCall<&HostApply>());
+        started.AddInternalCall("RURIZODEVU.Log::Info", platform::clr::BindInternalCall<&HostFail>());
+        if (!started.LoadAssembly("HostSurface.dll", ReadManaged("HostSurface.dll"), std::nullopt).ok() ||
+            !started.LoadAssembly("DllGameMain.dll", ReadManaged("DllGameMain.dll"), std::nullopt).ok())
+            std::abort();
+        return started;
+    }();
+    return domain;
+}
+
+void RawRuntimeInvoke(benchmark::State& r_state) {
+    Loaded();
+    MonoAssemblyName* name = mono_assembly_name_new("DllGameMain");
+    MonoAssembly* assembly = mono_assembly_loaded(name);
+    mono_assembly_name_free(name);
+    MonoClass* main = mono_class_from_name(mono_assembly_get_image(assembly), "GAME", "Main");
+    MonoMethod* add = mono_class_get_method_from_name(main, "Add", 2);
+    std::int32_t a = 40, b = 2;
+    void* args[] = {&a, &b};
+    for (auto _ : r_state) {
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(add, nullptr, args, &exception);
+        std::int32_t sum;
+        std::memcpy(&sum, mono_object_unbox(result), sizeof sum);
+        benchmark::DoNotOptimize(sum);
+        if (exception != nullptr) r_state.SkipWithError("managed exception");
+    }
+}
+BENCHMARK(RawRuntimeInvoke);
+
+void LayerInvokeByCachedHandle(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    auto add = domain.FindMethod(domain.FindType("GAME.Main"), "Add", 2);
+    const Value args[] = {Value(40), Value(2)};
+    for (auto _ : r_state) {
+        auto result = domain.Invoke(add, {}, args);
+        benchmark::DoNotOptimize(result.value().TryGet<std::int32_t>());
+    }
+}
+BENCHMARK(LayerInvokeByCachedHandle);
+
+void LayerInvokeWithTexts(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    auto greet = domain.FindMethod(domain.FindType("GAME.Main"), "Greet", 1);
+    const Value args[] = {Value("player")};
+    for (auto _ : r_state) {
+        auto result = domain.Invoke(greet, {}, args);
+        benchmark::DoNotOptimize(result.value().TryText());
+    }
+}
+BENCHMARK(LayerInvokeWithTexts);
+
+// Managed code adds 1 through GAME.Native.Add(int, int), an internal call, r_state.range(0) times
+// per host call; "per_call" is the time of one internal call including the managed loop.
+void InternalCallFromManagedLoop(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    auto sum = domain.FindMethod(domain.FindType("GAME.Main"), "SumThroughHost", 1);
+    const Value args[] = {Value(static_cast<std::int32_t>(r_state.range(0)))};
+    for (auto _ : r_state) {
+        auto result = domain.Invoke(sum, {}, args);
+        benchmark::DoNotOptimize(result.value().TryGet<std::int32_t>());
+    }
+    r_state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(r_state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(InternalCallFromManagedLoop)->Arg(100000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#include "platform/clr/ThreadAttachment.h"
+
+#include "platform/clr/Domain.h"
+
+namespace platform::clr {
+
+ThreadAttachment::ThreadAttachment(Domain& r_domain) : m_domain(r_domain), m_attached(r_domain.AttachCurrentThread()) {}
+
+ThreadAttachment::~ThreadAttachment() {
+    if (m_attached) m_domain.DetachCurrentThread();
+}
+
+}  // namespace platform::clr

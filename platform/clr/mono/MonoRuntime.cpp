@@ -1,0 +1,83 @@
+// Starting the embedded runtime, and the raw conversions internal-call entries use.
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/exception.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/clr/Runtime.h"
+#include "platform/clr/mono/MonoRuntimeDomain.h"
+
+namespace platform::clr {
+namespace {
+
+std::atomic<MonoRuntimeDomain*> g_domain{nullptr};
+
+MonoRuntimeDomain& Running() {
+    MonoRuntimeDomain* domain = g_domain.load(std::memory_order_acquire);
+    if (domain == nullptr) std::abort();  // an internal call can only arrive from a running runtime
+    return *domain;
+}
+
+}  // namespace
+
+MonoRuntimeDomain* RunningMonoDomain() noexcept { return g_domain.load(std::memory_order_acquire); }
+
+Domain& Runtime::Start() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Under Debian's default suspend policy, rendering an exception's text from an embedded
+        // runtime aborts the process (a blocking-state transition assertion); preemptive
+        // suspension does not. It must be set before the runtime starts.
+        setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+        mono_config_parse(nullptr);
+        // Symbols are only read when this is on before the first image loads.
+        mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+        MonoDomain* domain = mono_jit_init_version("gamehost", "v4.0.30319");
+        if (domain == nullptr) std::abort();
+        // Never deleted: Mono cannot be started again in this process, and objects may still
+        // hold references at exit.
+        g_domain.store(new MonoRuntimeDomain(domain), std::memory_order_release);
+    });
+    return *g_domain.load(std::memory_order_acquire);
+}
+
+Domain* Runtime::Current() noexcept { return g_domain.load(std::memory_order_acquire); }
+
+void Runtime::OnThreadStart() {
+    if (MonoRuntimeDomain* domain = RunningMonoDomain()) domain->AttachForThreadLifetime();
+}
+
+namespace detail {
+
+std::string RawText(RawObject* r_string) {
+    return MonoRuntimeDomain::ReadMonoString(reinterpret_cast<MonoString*>(r_string));
+}
+
+RawObject* NewRawText(std::string_view r_text) { return reinterpret_cast<RawObject*>(Running().NewMonoString(r_text)); }
+
+ManagedRef KeepRaw(RawObject* r_object) { return Running().Keep(reinterpret_cast<MonoObject*>(r_object)); }
+
+RawObject* RawTarget(const ManagedRef& r_object) { return reinterpret_cast<RawObject*>(Running().Target(r_object)); }
+
+void RaiseCurrentAsPending() noexcept {
+    MonoRuntimeDomain& domain = Running();
+    MonoException* exception = nullptr;
+    try {
+        throw;
+    } catch (const ManagedThrow& thrown) {
+        exception = domain.MakeException(thrown);
+    } catch (const std::exception& failure) {
+        exception = mono_exception_from_name_msg(mono_get_corlib(), "System", "Exception", failure.what());
+    } catch (...) {
+        exception = mono_exception_from_name_msg(mono_get_corlib(), "System", "Exception", "unknown host exception");
+    }
+    // Raised in the managed caller once this internal call returns; mono_raise_exception would
+    // unwind over the host's frames without running their destructors.
+    mono_runtime_set_pending_exception(exception, 1);
+}
+
+}  // namespace detail
+}  // namespace platform::clr
