@@ -14,40 +14,20 @@
 #include "core/json/JsonConvert.h"
 #include "core/json/JsonNode.h"
 #include "core/util/Dictionary.h"
+#include "tests/support/UpdateStateSample.h"
 
 namespace {
 
-struct UpdateState {
-    core::Dictionary<std::string, std::string> abVersions;
-    std::string unZipAssetStreamKey;
-    std::string abFolder;
-    std::string subver;
-    std::string qpVersionKey;
-    core::Dictionary<std::string, std::string> qpVersions;
-    int m_version = 0;
-    std::vector<std::string> m_names;
-    JSON_RECORD(UpdateState, "GAME.GameSettingNative", JSON_FIELD(abVersions), JSON_FIELD(unZipAssetStreamKey),
-                JSON_FIELD(abFolder), JSON_FIELD(subver), JSON_FIELD(qpVersionKey), JSON_FIELD(qpVersions),
-                JSON_FIELD(m_version), JSON_FIELD(m_names))
-};
-
-std::string Md5Text(std::uint64_t r_seed) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text(32, '0');
-    std::uint64_t state = r_seed * 0x9E3779B97F4A7C15ull + 1;
-    for (char& c : text) {
-        state ^= state >> 33;
-        state *= 0xFF51AFD7ED558CCDull;
-        c = kHex[state & 15];
-    }
-    return text;
-}
+using UpdateState = testsupport::UpdateStateSample;
+using testsupport::Md5Text;
 
 UpdateState MakeState(int r_members) {
     UpdateState state;
     for (int i = 0; i < r_members; ++i)
-        state.abVersions.TryAdd("assets/bundles/ui/panel_" + std::to_string(i) + "_ab", Md5Text(i));
-    for (int i = 0; i < 16; ++i) state.qpVersions.TryAdd("pack" + std::to_string(i) + ".zip", Md5Text(~i));
+        state.abVersions.TryAdd("assets/bundles/ui/panel_" + std::to_string(i) + "_ab",
+                                Md5Text(static_cast<std::uint64_t>(i)));
+    for (int i = 0; i < 16; ++i)
+        state.qpVersions.TryAdd("pack" + std::to_string(i) + ".zip", Md5Text(~static_cast<std::uint64_t>(i)));
     state.unZipAssetStreamKey = "resources-2024.12.31-7";
     state.abFolder = "ab_20241231";
     state.subver = "1207";
