@@ -90,9 +90,9 @@ struct JsonNode::Body {
         return slots;
     }
 
-    JsonNode& AddMember(JsonString r_name, JsonNode r_node) {
+    JsonNode& AddMember(JsonString&& r_name, JsonNode&& r_node) {
         const std::size_t hash = index.empty() ? 0 : Hash(r_name);
-        members.push_back(Member{std::move(r_name), std::move(r_node)});
+        members.emplace_back(std::move(r_name), std::move(r_node));
         const std::size_t count = members.size();
         if (!index.empty()) {
             if (count * 2 > index.size())
@@ -116,7 +116,7 @@ struct JsonNode::Body {
 
     JsonNode& SetMember(std::string_view r_name, JsonNode r_node) {
         const std::ptrdiff_t found = FindMember(r_name);
-        if (found < 0) return AddMember(JsonString(r_name), std::move(r_node));
+        if (found < 0) return AddMember(JsonString(r_name), std::move(r_node));  // a new name
         JsonNode& node = members[static_cast<std::size_t>(found)].node;
         node = std::move(r_node);
         return node;
@@ -128,7 +128,18 @@ JsonNode::JsonNode() noexcept = default;
 JsonNode::JsonNode(Kind r_kind, std::string_view r_text) : m_kind(r_kind), m_text(r_text) {}
 
 JsonNode::~JsonNode() {
-    if (m_body) Release(std::move(m_body));
+    if (!m_body) return;
+    // Shallow subtrees go the plain recursive way; past a fixed depth the rest is released
+    // iteratively, so no text can nest deep enough to exhaust the stack.
+    constexpr int kRecursiveDepth = 64;
+    thread_local int depth = 0;
+    if (depth < kRecursiveDepth) {
+        ++depth;
+        m_body.reset();
+        --depth;
+    } else {
+        Release(std::move(m_body));
+    }
 }
 
 // Frees a subtree breadth-first so that nesting depth never becomes call depth.
@@ -219,7 +230,7 @@ JsonNode JsonNode::Build(Kind r_kind, std::span<Member> r_children) {
     Body& body = *node.m_body;
     if (r_kind == Kind::Array) {
         body.items.reserve(r_children.size());
-        for (Member& child : r_children) body.items.push_back(std::move(child.node));
+        for (Member& child : r_children) body.items.emplace_back(std::move(child.node));
     } else {
         body.PutMembers(r_children);
     }

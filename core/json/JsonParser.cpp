@@ -275,7 +275,7 @@ private:
             m_root = std::move(node);
             m_haveRoot = true;
         } else if (frame.placed) {
-            m_children.push_back(JsonMember{std::move(frame.name), std::move(node)});
+            m_children.emplace_back(std::move(frame.name), std::move(node));
         }
         ClearPending();
     }
@@ -287,12 +287,12 @@ private:
     void AddElement() {
         JsonNode leaf = JsonParser::Element(m_token, m_tokenQuoted);
         if (m_frames.back().kind == JsonNode::Kind::Array) {
-            m_children.push_back(JsonMember{JsonString(), std::move(leaf)});
+            m_children.emplace_back(JsonString(), std::move(leaf));
             return;
         }
         const std::string_view name = TrimName(m_name);
-        m_children.push_back(
-            JsonMember{HasName(name) ? JsonString(name) : JsonString(JsonParser::NewGuidText()), std::move(leaf)});
+        m_children.emplace_back(HasName(name) ? JsonString(name) : JsonString(JsonParser::NewGuidText()),
+                                std::move(leaf));
     }
 
     std::string_view m_text;
