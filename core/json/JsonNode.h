@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/json/JsonString.h"
@@ -115,6 +116,9 @@ private:
 
 // A member of an object node.
 struct JsonMember {
+    JsonMember() = default;
+    JsonMember(JsonString&& r_name, JsonNode&& r_node) : name(std::move(r_name)), node(std::move(r_node)) {}
+
     JsonString name;
     JsonNode node;
 };
