@@ -7,8 +7,11 @@
 
 #include "core/json/ConvertSettings.h"
 #include "core/json/CultureInfo.h"
+#include "core/json/ModelReader.h"
+#include "core/json/ModelWriter.h"
 #include "core/json/NumberStyles.h"
 #include "core/json/TextPrivacy.h"
+#include "core/json/TypeModel.h"
 #include "core/json/native/JsonDeSerialize.h"
 #include "core/json/native/JsonSerialize.h"
 
@@ -31,6 +34,16 @@ public:
     template <class T>
     static std::optional<T> FromJson(std::string_view r_json, TextPrivacy r_privacy = TextPrivacy::Plain) {
         return NATIVE::JsonSerialize::Serialize<T>(r_json, r_privacy);
+    }
+
+    // The same for a type known only at run time (a model of either twin); r_value is a freshly
+    // constructed slot of r_type. False where FromJson<T> gives none.
+    static std::string ToJson(const TypeModel& r_type, const void* r_value) {
+        return ModelWriter::DeSerialize(r_type, r_value);
+    }
+    static bool FromJson(const TypeModel& r_type, std::string_view r_json, void* r_value,
+                         TextPrivacy r_privacy = TextPrivacy::Plain) {
+        return ModelReader::Serialize(r_type, r_json, r_value, r_privacy);
     }
 
     // The culture and number style of every number conversion (en-US and NumberStyles::Any until

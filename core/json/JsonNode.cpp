@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <functional>
+#include <span>
 #include <utility>
 
 #include "core/json/JsonParser.h"
@@ -27,15 +28,46 @@ struct JsonNode::Body {
                 if (members[i].name == r_name) return static_cast<std::ptrdiff_t>(i);
             return -1;
         }
-        const std::size_t hash = Hash(r_name);
+        return FindIndexed(r_name, Hash(r_name));
+    }
+
+    std::ptrdiff_t FindIndexed(std::string_view r_name, std::size_t r_hash) const {
         const std::size_t mask = index.size() - 1;
-        const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const auto tag = static_cast<std::uint32_t>(r_hash >> 32);
+        for (std::size_t slot = r_hash & mask;; slot = (slot + 1) & mask) {
             const std::uint64_t entry = index[slot];
             if (entry == 0) return -1;
             if (static_cast<std::uint32_t>(entry >> 32) != tag) continue;
             const std::size_t i = static_cast<std::uint32_t>(entry) - 1;
             if (members[i].name == r_name) return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+
+    // Takes over many members at once. The index is sized for all of them up front, and the
+    // slots of later names are fetched into the cache while earlier ones are placed: for large
+    // objects the index lookups, not the parsing, would otherwise set the pace.
+    void PutMembers(std::span<Member> r_children) {
+        members.reserve(members.size() + r_children.size());
+        if (members.size() + r_children.size() < kIndexFrom && index.empty()) {
+            for (Member& child : r_children) PutMember(std::move(child.name), std::move(child.node));
+            return;
+        }
+        const std::size_t needed = SlotsFor(members.size() + r_children.size());
+        if (index.size() < needed) Reindex(needed);
+        std::vector<std::size_t> hashes(r_children.size());
+        for (std::size_t i = 0; i < r_children.size(); ++i) hashes[i] = Hash(r_children[i].name);
+        const std::size_t mask = index.size() - 1;
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < r_children.size(); ++i) {
+            if (i + kAhead < r_children.size()) __builtin_prefetch(&index[hashes[i + kAhead] & mask]);
+            Member& child = r_children[i];
+            const std::ptrdiff_t found = FindIndexed(child.name, hashes[i]);
+            if (found >= 0) {
+                members[static_cast<std::size_t>(found)].node = std::move(child.node);
+                continue;
+            }
+            members.push_back(std::move(child));
+            IndexMember(members.size() - 1, hashes[i]);
         }
     }
 
@@ -51,21 +83,40 @@ struct JsonNode::Body {
         for (std::size_t i = 0; i < members.size(); ++i) IndexMember(i, Hash(members[i].name));
     }
 
-    JsonNode& AddMember(std::string_view r_name, JsonNode r_node) {
-        members.push_back(Member{std::string(r_name), std::move(r_node)});
+    // Index slots for r_count members: a power of two, at most half full.
+    static std::size_t SlotsFor(std::size_t r_count) {
+        std::size_t slots = 32;
+        while (slots < r_count * 2) slots *= 2;
+        return slots;
+    }
+
+    JsonNode& AddMember(JsonString&& r_name, JsonNode&& r_node) {
+        const std::size_t hash = index.empty() ? 0 : Hash(r_name);
+        members.emplace_back(std::move(r_name), std::move(r_node));
         const std::size_t count = members.size();
-        if (count >= kIndexFrom) {
+        if (!index.empty()) {
             if (count * 2 > index.size())
-                Reindex(index.empty() ? 32 : index.size() * 2);
+                Reindex(SlotsFor(count));
             else
-                IndexMember(count - 1, Hash(r_name));
+                IndexMember(count - 1, hash);
+        } else if (count >= kIndexFrom) {
+            Reindex(SlotsFor(count));
         }
         return members.back().node;
     }
 
+    // As SetMember, taking the name's storage.
+    void PutMember(JsonString&& r_name, JsonNode&& r_node) {
+        const std::ptrdiff_t found = FindMember(r_name);
+        if (found < 0)
+            AddMember(std::move(r_name), std::move(r_node));
+        else
+            members[static_cast<std::size_t>(found)].node = std::move(r_node);
+    }
+
     JsonNode& SetMember(std::string_view r_name, JsonNode r_node) {
         const std::ptrdiff_t found = FindMember(r_name);
-        if (found < 0) return AddMember(r_name, std::move(r_node));
+        if (found < 0) return AddMember(JsonString(r_name), std::move(r_node));  // a new name
         JsonNode& node = members[static_cast<std::size_t>(found)].node;
         node = std::move(r_node);
         return node;
@@ -74,10 +125,21 @@ struct JsonNode::Body {
 
 JsonNode::JsonNode() noexcept = default;
 
-JsonNode::JsonNode(Kind r_kind, std::string r_text) : m_kind(r_kind), m_text(std::move(r_text)) {}
+JsonNode::JsonNode(Kind r_kind, std::string_view r_text) : m_kind(r_kind), m_text(r_text) {}
 
 JsonNode::~JsonNode() {
-    if (m_body) Release(std::move(m_body));
+    if (!m_body) return;
+    // Shallow subtrees go the plain recursive way; past a fixed depth the rest is released
+    // iteratively, so no text can nest deep enough to exhaust the stack.
+    constexpr int kRecursiveDepth = 64;
+    thread_local int depth = 0;
+    if (depth < kRecursiveDepth) {
+        ++depth;
+        m_body.reset();
+        --depth;
+    } else {
+        Release(std::move(m_body));
+    }
 }
 
 // Frees a subtree breadth-first so that nesting depth never becomes call depth.
@@ -163,20 +225,32 @@ JsonNode JsonNode::Container(Kind r_kind) {
     return node;
 }
 
+JsonNode JsonNode::Build(Kind r_kind, std::span<Member> r_children) {
+    JsonNode node = Container(r_kind);
+    Body& body = *node.m_body;
+    if (r_kind == Kind::Array) {
+        body.items.reserve(r_children.size());
+        for (Member& child : r_children) body.items.emplace_back(std::move(child.node));
+    } else {
+        body.PutMembers(r_children);
+    }
+    return node;
+}
+
 JsonNode JsonNode::NewObject() { return Container(Kind::Object); }
 JsonNode JsonNode::NewArray() { return Container(Kind::Array); }
-JsonNode JsonNode::Text(std::string r_text) { return JsonNode(Kind::Text, std::move(r_text)); }
+JsonNode JsonNode::Text(std::string_view r_text) { return JsonNode(Kind::Text, r_text); }
 
 JsonNode JsonNode::Number(std::int64_t r_value) {
     char buffer[24];
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), r_value);
-    return JsonNode(Kind::Number, std::string(buffer, written.ptr));
+    return JsonNode(Kind::Number, std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
 }
 
 JsonNode JsonNode::Number(std::uint64_t r_value) {
     char buffer[24];
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), r_value);
-    return JsonNode(Kind::Number, std::string(buffer, written.ptr));
+    return JsonNode(Kind::Number, std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
 }
 
 JsonNode JsonNode::Bool(bool r_value) { return JsonNode(Kind::Bool, r_value ? "true" : "false"); }
@@ -249,7 +323,7 @@ std::span<JsonNode> JsonNode::Items() {
 
 std::string JsonNode::Value() const {
     if (m_kind == Kind::Object || m_kind == Kind::Array) return ToString();
-    return m_text;
+    return m_text.Str();
 }
 
 std::string JsonNode::ToString() const {

@@ -6,8 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/json/JsonString.h"
 #include "core/json/TextPrivacy.h"
 
 namespace JsonTree {
@@ -39,10 +41,15 @@ public:
 
     static JsonNode NewObject();
     static JsonNode NewArray();
-    static JsonNode Text(std::string r_text);
+    static JsonNode Text(std::string_view r_text);
     static JsonNode Number(std::int64_t r_value);
     static JsonNode Number(std::uint64_t r_value);
     static JsonNode Bool(bool r_value);
+
+    // An object or array made at once from children taken over in order (a member whose name came
+    // before replaces the earlier one in place; names are ignored for arrays). Sized exactly,
+    // which is how the parser builds each container once it is complete.
+    static JsonNode Build(Kind r_kind, std::span<JsonMember> r_children);
 
     // The none node, for readers that answer a reference.
     static const JsonNode& Missing();
@@ -77,7 +84,7 @@ public:
     // --- texts ---
     // The text of a leaf ("true"/"false" for truth values, the decimal text of a number), empty
     // for other nodes.
-    const std::string& LeafText() const { return m_text; }
+    std::string_view LeafText() const { return m_text.View(); }
     // What readers use: a leaf's text, the root-form JSON text of an object or array, "" for none.
     std::string Value() const;
     // The JSON text: root form for objects and arrays; a leaf as it stands inside an object
@@ -97,19 +104,22 @@ private:
     friend class JsonWriter;
 
     struct Body;
-    JsonNode(Kind r_kind, std::string r_text);
+    JsonNode(Kind r_kind, std::string_view r_text);
     static JsonNode Container(Kind r_kind);
     static void Release(std::unique_ptr<Body> r_body);
     Body& EnsureBody(Kind r_kind);
 
     Kind m_kind = Kind::None;
-    std::string m_text;
+    JsonString m_text;
     std::unique_ptr<Body> m_body;
 };
 
 // A member of an object node.
 struct JsonMember {
-    std::string name;
+    JsonMember() = default;
+    JsonMember(JsonString&& r_name, JsonNode&& r_node) : name(std::move(r_name)), node(std::move(r_node)) {}
+
+    JsonString name;
     JsonNode node;
 };
 

@@ -72,6 +72,12 @@ std::string_view TrimName(std::string_view r_name) {
 // The canonical decimal text of an integer token of at most 64 bits (signed or unsigned), read
 // like the platform's plain integer parse; false when it is not one.
 bool CanonicalInteger(std::string_view r_token, std::string& r_out) {
+    // The plain integer style allows only white space, a sign and digits.
+    if (r_token.empty()) return false;
+    const char first = r_token.front();
+    if (!(first >= '0' && first <= '9') && first != '-' && first != '+' && first != ' ' &&
+        !(first >= '\t' && first <= '\r'))
+        return false;
     // Already canonical: an optional minus, then no leading zero and at most 18 digits.
     std::size_t digits = r_token.size();
     std::size_t start = 0;
@@ -128,10 +134,10 @@ public:
             const char c = *p++;
             switch (c) {
                 case '{':
-                    Open(JsonNode::NewObject());
+                    Open(JsonNode::Kind::Object);
                     break;
                 case '[':
-                    Open(JsonNode::NewArray());
+                    Open(JsonNode::Kind::Array);
                     break;
                 case '}':
                 case ']':
@@ -145,8 +151,8 @@ public:
                     break;
                 case ',':
                     if (!m_token.empty() || m_tokenQuoted) {
-                        if (m_stack.empty()) throw JsonParseError(NullReferenceError().what());
-                        AddElement(*m_stack.back());
+                        if (m_frames.empty()) throw JsonParseError(NullReferenceError().what());
+                        AddElement();
                     }
                     ClearPending();
                     break;
@@ -171,13 +177,22 @@ public:
             }
         }
         if (inQuotes) throw JsonParseError("JSON Parse: Quotation marks seems to be messed up.");
-        if (!m_stack.empty()) return std::move(*m_stack.back());
+        if (!m_frames.empty()) return Build(m_frames.back());  // the innermost open container
         if (m_haveRoot) return std::move(m_root);
         if (r_bareValue && (!m_token.empty() || m_tokenQuoted)) return JsonParser::Element(m_token, m_tokenQuoted);
         return JsonNode();
     }
 
 private:
+    // An open container. Its children wait on the shared m_children stack from m_start on, and
+    // the container is built once, exactly sized, when it closes.
+    struct Frame {
+        JsonNode::Kind kind;
+        std::size_t start;
+        bool placed;      // has a place in its parent (an array item, or a member with a name)
+        JsonString name;  // its member name in an object parent
+    };
+
     // The escape after a backslash inside quotation marks; r_p is the character after it.
     const char* Escape(const char* r_p, const char* r_end) {
         const char c = *r_p++;
@@ -237,58 +252,55 @@ private:
     // A member name is used when it was written (quoted, even empty) or is not empty.
     bool HasName(std::string_view r_trimmed) const { return !r_trimmed.empty() || m_nameQuoted; }
 
-    void Open(JsonNode r_container) {
-        JsonNode* placed;
-        if (m_stack.empty()) {
-            m_root = std::move(r_container);
-            m_haveRoot = true;
-            m_detached.clear();
-            placed = &m_root;
-        } else {
-            JsonNode& parent = *m_stack.back();
+    void Open(JsonNode::Kind r_kind) {
+        Frame frame{r_kind, m_children.size(), true, JsonString()};
+        if (!m_frames.empty() && m_frames.back().kind == JsonNode::Kind::Object) {
             const std::string_view name = TrimName(m_name);
-            if (parent.IsArray()) {
-                placed = &parent.Append(std::move(r_container));
-            } else if (HasName(name)) {
-                placed = &parent.Set(name, std::move(r_container));
-            } else {
-                m_detached.push_back(std::make_unique<JsonNode>(std::move(r_container)));
-                placed = m_detached.back().get();
-            }
+            frame.placed = HasName(name);
+            if (frame.placed) frame.name = JsonString(name);
         }
-        m_stack.push_back(placed);
+        m_frames.push_back(std::move(frame));
         ClearPending();
     }
 
     void Close() {
-        if (m_stack.empty()) throw JsonParseError("JSON Parse: Too many closing brackets: " + Shown(m_text, m_privacy));
-        JsonNode& container = *m_stack.back();
-        m_stack.pop_back();
-        if (!m_token.empty() || m_tokenQuoted) AddElement(container);
+        if (m_frames.empty())
+            throw JsonParseError("JSON Parse: Too many closing brackets: " + Shown(m_text, m_privacy));
+        if (!m_token.empty() || m_tokenQuoted) AddElement();
+        Frame frame = std::move(m_frames.back());
+        m_frames.pop_back();
+        JsonNode node = Build(frame);
+        m_children.resize(frame.start);
+        if (m_frames.empty()) {
+            m_root = std::move(node);
+            m_haveRoot = true;
+        } else if (frame.placed) {
+            m_children.emplace_back(std::move(frame.name), std::move(node));
+        }
         ClearPending();
     }
 
-    void AddElement(JsonNode& r_container) {
+    JsonNode Build(Frame& r_frame) {
+        return JsonNode::Build(r_frame.kind, std::span<JsonMember>(m_children).subspan(r_frame.start));
+    }
+
+    void AddElement() {
         JsonNode leaf = JsonParser::Element(m_token, m_tokenQuoted);
-        if (r_container.IsArray()) {
-            r_container.Append(std::move(leaf));
+        if (m_frames.back().kind == JsonNode::Kind::Array) {
+            m_children.emplace_back(JsonString(), std::move(leaf));
             return;
         }
         const std::string_view name = TrimName(m_name);
-        if (HasName(name))
-            r_container.Set(name, std::move(leaf));
-        else
-            r_container.Set(JsonParser::NewGuidText(), std::move(leaf));
+        m_children.emplace_back(HasName(name) ? JsonString(name) : JsonString(JsonParser::NewGuidText()),
+                                std::move(leaf));
     }
 
     std::string_view m_text;
     TextPrivacy m_privacy;
     JsonNode m_root;
     bool m_haveRoot = false;
-    // Open containers, innermost last. The nodes stay where they are while they are open: only
-    // the innermost container grows.
-    std::vector<JsonNode*> m_stack;
-    std::vector<std::unique_ptr<JsonNode>> m_detached;
+    std::vector<Frame> m_frames;
+    std::vector<JsonMember> m_children;
     std::string m_token;
     bool m_tokenQuoted = false;
     std::string m_name;
@@ -302,13 +314,13 @@ JsonNode JsonParser::Parse(std::string_view r_text, TextPrivacy r_privacy, bool 
 }
 
 JsonNode JsonParser::Element(std::string_view r_token, bool r_quoted) {
-    if (r_quoted) return JsonNode::Text(std::string(r_token));
+    if (r_quoted) return JsonNode::Text(r_token);
     std::string canonical;
-    if (CanonicalInteger(r_token, canonical)) return JsonNode(JsonNode::Kind::Number, std::move(canonical));
+    if (CanonicalInteger(r_token, canonical)) return JsonNode(JsonNode::Kind::Number, canonical);
     bool truth = false;
     if (NetText::TryParseBoolean(r_token, truth)) return JsonNode::Bool(truth);
-    if (r_token.empty() || r_token == "null") return JsonNode::Text(std::string());
-    return JsonNode::Text(std::string(r_token));
+    if (r_token.empty() || r_token == "null") return JsonNode::Text(std::string_view());
+    return JsonNode::Text(r_token);
 }
 
 std::string JsonParser::NewGuidText() {

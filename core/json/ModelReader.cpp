@@ -9,6 +9,7 @@
 #include "core/json/JsonParser.h"
 #include "core/json/NetText.h"
 #include "core/json/TypeModel.h"
+#include "core/json/ValueSlot.h"
 #include "core/json/ValueTypeConvertor.h"
 
 namespace JsonTree {

@@ -24,18 +24,19 @@ bool IsUnicodeWhiteSpace(char32_t r_cp) {
            r_cp == 0x3000;
 }
 
-// Length of the white-space character at the start of r_text, or 0.
+// Length of the white-space character at the start of r_text, or 0. Broken UTF-8 is never white.
 std::size_t WhiteSpaceAtStart(std::string_view r_text) {
     if (r_text.empty()) return 0;
-    const auto b0 = static_cast<unsigned char>(r_text[0]);
+    const auto byte = [&r_text](std::size_t r_i) { return static_cast<unsigned char>(r_text[r_i]); };
+    const auto continuation = [&](std::size_t r_i) { return (byte(r_i) & 0xC0) == 0x80; };
+    const unsigned char b0 = byte(0);
     if (b0 < 0x80) return IsUnicodeWhiteSpace(b0) ? 1 : 0;
-    if ((b0 & 0xE0) == 0xC0 && r_text.size() >= 2) {
-        const char32_t cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(r_text[1]) & 0x3Fu);
+    if ((b0 & 0xE0) == 0xC0 && r_text.size() >= 2 && continuation(1)) {
+        const char32_t cp = ((b0 & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
         return IsUnicodeWhiteSpace(cp) ? 2 : 0;
     }
-    if ((b0 & 0xF0) == 0xE0 && r_text.size() >= 3) {
-        const char32_t cp = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(r_text[1]) & 0x3Fu) << 6) |
-                            (static_cast<unsigned char>(r_text[2]) & 0x3Fu);
+    if ((b0 & 0xF0) == 0xE0 && r_text.size() >= 3 && continuation(1) && continuation(2)) {
+        const char32_t cp = ((b0 & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
         return IsUnicodeWhiteSpace(cp) ? 3 : 0;
     }
     return 0;

@@ -16,6 +16,7 @@
 #include "core/json/native/JsonValueTypeMap.h"
 #include "core/util/Array.h"
 #include "core/util/Dictionary.h"
+#include "tests/support/UpdateStateSample.h"
 
 namespace testjson {
 
@@ -108,22 +109,6 @@ struct Keyed {
     std::vector<std::optional<int>> m_items;
     JSON_RECORD(Keyed, "Test.Keyed", JSON_FIELD(m_byColor), JSON_FIELD(m_byAccess), JSON_FIELD(m_byNumber),
                 JSON_FIELD(m_maybe), JSON_FIELD(m_items))
-};
-
-// The shape of the boot pipeline's update state, plus numbers and lists.
-struct UpdateState {
-    core::Dictionary<std::string, std::string> abVersions;
-    std::string unZipAssetStreamKey;
-    std::string abFolder;
-    std::string subver;
-    std::string qpVersionKey;
-    core::Dictionary<std::string, std::string> qpVersions;
-    int m_version = 0;
-    std::vector<std::string> m_names;
-    std::vector<int> m_sizes;
-    JSON_RECORD(UpdateState, "GAME.GameSettingNative", JSON_FIELD(abVersions), JSON_FIELD(unZipAssetStreamKey),
-                JSON_FIELD(abFolder), JSON_FIELD(subver), JSON_FIELD(qpVersionKey), JSON_FIELD(qpVersions),
-                JSON_FIELD(m_version), JSON_FIELD(m_names), JSON_FIELD(m_sizes))
 };
 
 // The shape of the build configuration: written by tooling with bare numbers and truth values.
@@ -492,32 +477,28 @@ TEST(JsonConvertTest, OnlyTypesThatReadBackCanBeWritten) {
     static_assert(JsonValueTypeMap::TypeToJsonValueType<JsonNode>() == JsonValueType::JSON);
     static_assert(JsonValueTypeMap::TypeToJsonValueType<std::string>() == JsonValueType::STRING);
 
-    // A value type the conversion table does not know, as an interpreted structure would be.
-    class Structure final : public JsonTree::TypeModel {
+    // A value type the conversion table does not know, as an interpreted structure would be, and a
+    // list of them; neither holds real values.
+    class InertModel : public JsonTree::TypeModel {
     public:
-        JsonValueType Kind() const override { return JsonValueType::VALUETYPE; }
-        std::string FullName() const override { return "UnityEngine.Vector3"; }
+        InertModel(JsonValueType r_kind, std::string r_name) : m_kind(r_kind), m_name(std::move(r_name)) {}
+        JsonValueType Kind() const override { return m_kind; }
+        std::string FullName() const override { return m_name; }
         std::size_t SlotSize() const override { return 1; }
         std::size_t SlotAlign() const override { return 1; }
         void Construct(void*) const override {}
         void Destroy(void*) const override {}
         void MoveAssign(void*, void*) const override {}
         bool IsNone(const void*) const override { return false; }
+
+    private:
+        JsonValueType m_kind;
+        std::string m_name;
     };
-    const Structure structure;
-    const char slot = 0;
-    // As a list item (the list model comes from the host; the item model is the structure's).
-    class ListOfStructures final : public JsonTree::TypeModel {
+    class ListOfOne final : public InertModel {
     public:
-        explicit ListOfStructures(const TypeModel& r_element) : m_element(r_element) {}
-        JsonValueType Kind() const override { return JsonValueType::LIST; }
-        std::string FullName() const override { return "System.Collections.Generic.List`1[UnityEngine.Vector3]"; }
-        std::size_t SlotSize() const override { return 1; }
-        std::size_t SlotAlign() const override { return 1; }
-        void Construct(void*) const override {}
-        void Destroy(void*) const override {}
-        void MoveAssign(void*, void*) const override {}
-        bool IsNone(const void*) const override { return false; }
+        explicit ListOfOne(const TypeModel& r_element)
+            : InertModel(JsonValueType::LIST, "System.Collections.Generic.List`1[GAME.Point3]"), m_element(r_element) {}
         const TypeModel& ElementType() const override { return m_element; }
         void ForEachItem(const void* r_slot, core::FunctionRef<void(const void*)> r_visit) const override {
             r_visit(r_slot);
@@ -526,16 +507,18 @@ TEST(JsonConvertTest, OnlyTypesThatReadBackCanBeWritten) {
     private:
         const TypeModel& m_element;
     };
-    const ListOfStructures list(structure);
+    const InertModel structure(JsonValueType::VALUETYPE, "GAME.Point3");
+    const char slot = 0;
+    const ListOfOne list(structure);
     EXPECT_EQ(MessageOf<JsonTree::NotSupportedError>([&] { JsonTree::ModelWriter::DeSerialize(list, &slot); }),
-              "不支持的转换类型: UnityEngine.Vector3, value=");
+              "不支持的转换类型: GAME.Point3, value=");
     char readSlot = 0;
     const JsonNode leaf = JsonNode::Text("(1.0, 2.0, 3.0)");
     EXPECT_THAT(MessageOf<JsonTree::InvalidCastError>([&] {
                     JsonTree::ModelReader::Read(structure, &leaf, &readSlot, JsonTree::ConvertSettings::Current(),
                                                 TextPrivacy::Plain);
                 }),
-                ::testing::HasSubstr("不支持的转换类型: UnityEngine.Vector3, value=(1.0, 2.0, 3.0)"));
+                ::testing::HasSubstr("不支持的转换类型: GAME.Point3, value=(1.0, 2.0, 3.0)"));
 }
 
 // Restores the process-wide settings a test changes.
@@ -573,17 +556,8 @@ TEST(JsonConvertTest, TheCultureAndNumberStyleSettingsHoldForLaterConversions) {
     EXPECT_THROW(JsonConvert::FromJson<Small>(R"({"m_count":"1,000"})"), JsonTree::InvalidCastError);
 }
 
-std::string Md5Text(int r_seed) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text(32, '0');
-    std::uint64_t state = static_cast<std::uint64_t>(r_seed) * 0x9E3779B97F4A7C15ull + 1;
-    for (char& c : text) {
-        state ^= state >> 33;
-        state *= 0xFF51AFD7ED558CCDull;
-        c = kHex[state & 15];
-    }
-    return text;
-}
+using UpdateState = testsupport::UpdateStateSample;
+using testsupport::Md5Text;
 
 TEST(JsonConvertTest, TheUpdateStateIsWrittenAsTheBootPipelineStoresIt) {
     UpdateState state;
@@ -623,6 +597,18 @@ TEST(JsonConvertTest, ALargeUpdateStateRoundTripsInDictionaryOrder) {
     EXPECT_EQ(back->m_names, state.m_names);
     EXPECT_EQ(back->m_sizes, state.m_sizes);
     EXPECT_EQ(JsonConvert::ToJson(*back), text);
+}
+
+TEST(JsonConvertTest, TypesKnownOnlyAtRunTimeUseTheSameRules) {
+    const JsonTree::TypeModel& type = JsonTree::NATIVE::TypeOf<Inner>();
+    EXPECT_EQ(type.FullName(), "Test.Inner");
+    const Inner inner{3, "s"};
+    const std::string text = JsonConvert::ToJson(type, &inner);
+    EXPECT_EQ(text, JsonConvert::ToJson(inner));
+    Inner read{0, ""};
+    ASSERT_TRUE(JsonConvert::FromJson(type, text, &read));
+    EXPECT_EQ(read.m_x, 3);
+    EXPECT_FALSE(JsonConvert::FromJson(type, "", &read));
 }
 
 TEST(JsonConvertTest, NodesAreRootsOnlyWhenRead) {

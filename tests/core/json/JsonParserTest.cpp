@@ -76,7 +76,7 @@ TEST(JsonParserTest, LeafKindsFollowTheTokenAndItsQuotes) {
 TEST(JsonParserTest, AnElementWithoutAnyNameIsKeptUnderANewGuid) {
     const JsonNode root = JsonNode::Parse(R"({"a":1,2,"b":3})");
     ASSERT_EQ(root.Count(), 3u);
-    const std::string& generated = root.Members()[1].name;
+    const std::string generated = root.Members()[1].name.Str();
     EXPECT_TRUE(
         std::regex_match(generated, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << generated;
