@@ -53,18 +53,18 @@ public:
     }
 
 private:
-    // A leaf's own text, or the JSON text of a container (built in r_scratch).
-    static std::string_view ValueText(const JsonNode& r_node, std::string& r_scratch) {
-        if (r_node.IsLeaf()) return r_node.LeafText();
-        r_scratch = r_node.Value();
+    // A node's value text (a container's JSON text is built in r_scratch); empty for a missing node.
+    static std::string_view ValueText(const JsonNode* r_node, std::string& r_scratch) {
+        if (r_node == nullptr) return {};
+        if (r_node->IsLeaf()) return r_node->LeafText();
+        r_scratch = r_node->Value();
         return r_scratch;
     }
 
     bool ReadValueType(const TypeModel& r_type, const JsonNode* r_node, void* r_slot) {
-        if (r_node == nullptr) return false;
         std::string scratch;
-        const std::string_view text = ValueText(*r_node, scratch);
-        if (text.empty()) return false;
+        const std::string_view text = ValueText(r_node, scratch);
+        if (text.empty()) return false;  // missing or empty: the field keeps its value
         try {
             ValueTypeConvertor::Convert(r_type, text, r_slot, m_settings, m_privacy);
         } catch (const core::Exception& e) {
@@ -75,9 +75,8 @@ private:
     }
 
     bool ReadEnum(const TypeModel& r_type, const JsonNode* r_node, void* r_slot) {
-        if (r_node == nullptr) return false;
         std::string scratch;
-        const std::string_view text = ValueText(*r_node, scratch);
+        const std::string_view text = ValueText(r_node, scratch);
         if (text.empty()) return false;
         std::int32_t number = 0;
         if (NetText::TryParseInteger(text, m_settings.Styles(), m_settings.Culture(), number)) {

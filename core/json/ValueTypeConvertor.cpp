@@ -28,26 +28,24 @@ bool IntegerFromString(std::string_view r_text, const ConvertSettings& r_setting
     return true;
 }
 
-bool SingleToString(const ScalarValue& r_value, const ConvertSettings& r_settings, std::string& r_text) {
-    r_text = NetText::FormatSingle(std::get<float>(r_value), r_settings.Culture());
+template <class Float>
+bool FloatingToString(const ScalarValue& r_value, const ConvertSettings& r_settings, std::string& r_text) {
+    if constexpr (std::is_same_v<Float, float>)
+        r_text = NetText::FormatSingle(std::get<float>(r_value), r_settings.Culture());
+    else
+        r_text = NetText::FormatDouble(std::get<double>(r_value), r_settings.Culture());
     return true;
 }
 
-bool SingleFromString(std::string_view r_text, const ConvertSettings& r_settings, ScalarValue& r_value) {
-    float value = 0;
-    if (!NetText::TryParseSingle(r_text, r_settings.Styles(), r_settings.Culture(), value)) return false;
-    r_value = value;
-    return true;
-}
-
-bool DoubleToString(const ScalarValue& r_value, const ConvertSettings& r_settings, std::string& r_text) {
-    r_text = NetText::FormatDouble(std::get<double>(r_value), r_settings.Culture());
-    return true;
-}
-
-bool DoubleFromString(std::string_view r_text, const ConvertSettings& r_settings, ScalarValue& r_value) {
-    double value = 0;
-    if (!NetText::TryParseDouble(r_text, r_settings.Styles(), r_settings.Culture(), value)) return false;
+template <class Float>
+bool FloatingFromString(std::string_view r_text, const ConvertSettings& r_settings, ScalarValue& r_value) {
+    Float value = 0;
+    bool parsed;
+    if constexpr (std::is_same_v<Float, float>)
+        parsed = NetText::TryParseSingle(r_text, r_settings.Styles(), r_settings.Culture(), value);
+    else
+        parsed = NetText::TryParseDouble(r_text, r_settings.Styles(), r_settings.Culture(), value);
+    if (!parsed) return false;
     r_value = value;
     return true;
 }
@@ -170,8 +168,8 @@ const std::array<ValueTypeConvertor::ToStringFunc, kValueTypeCount> ValueTypeCon
     IntegerToString<std::int64_t>,
     IntegerToString<std::uint64_t>,
     IntegerToString<std::uint8_t>,
-    SingleToString,
-    DoubleToString,
+    FloatingToString<float>,
+    FloatingToString<double>,
     CharToString,
     BooleanToString,
     DateTimeToString,
@@ -185,8 +183,8 @@ const std::array<ValueTypeConvertor::ConvertorFunc, kValueTypeCount> ValueTypeCo
     IntegerFromString<std::int64_t>,
     IntegerFromString<std::uint64_t>,
     IntegerFromString<std::uint8_t>,
-    SingleFromString,
-    DoubleFromString,
+    FloatingFromString<float>,
+    FloatingFromString<double>,
     CharFromString,
     BooleanFromString,
     DateTimeFromString,
