@@ -100,6 +100,13 @@ public:
             if (entry.used) r_visit(entry.key, entry.value);
         }
     }
+    template <class Visit>
+    void ForEach(Visit&& r_visit) const {
+        for (int i = 0; i < m_count; ++i) {
+            const Entry& entry = m_entries[static_cast<std::size_t>(i)];
+            if (entry.used) r_visit(entry.key, entry.value);
+        }
+    }
     void AppendKeys(std::vector<K>& r_out) const {
         for (int i = 0; i < m_count; ++i) {
             const Entry& entry = m_entries[static_cast<std::size_t>(i)];
