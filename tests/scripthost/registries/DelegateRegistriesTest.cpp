@@ -157,11 +157,11 @@ protected:
                                                     ++calls;
                                                     return Value(std::int32_t{7});
                                                 }});
-        compareUInt = fake.DefineMethod(callbacks, {.name = "CompareUInt",
-                                                    .parameters = {fake.FindType("System.UInt32"),
-                                                                   fake.FindType("System.UInt32")},
-                                                    .returns = int32,
-                                                    .isStatic = true});
+        compareUInt = fake.DefineMethod(callbacks,
+                                        {.name = "CompareUInt",
+                                         .parameters = {fake.FindType("System.UInt32"), fake.FindType("System.UInt32")},
+                                         .returns = int32,
+                                         .isStatic = true});
         tick = fake.DefineMethod(callbacks, {.name = "Tick", .isStatic = true, .body = [this](const FakeCall&) {
                                                  ++calls;
                                                  return Value();
