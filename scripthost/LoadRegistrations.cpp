@@ -1,10 +1,28 @@
 #include "scripthost/LoadRegistrations.h"
 
+#include "scripthost/adaptors/ClrCrossBinding.h"
+#include "scripthost/delegates/DelegateConvertor.h"
+#include "scripthost/delegates/DelegateRegister.h"
+
 namespace IL {
 
-// The registries come with their own sources; until then loading registers nothing of them.
-void RegisterCrossBindingAdaptors(platform::clr::Domain&) {}
-void RegisterDelegateSignatures(platform::clr::Domain&) {}
-void RegisterDelegateConvertors(platform::clr::Domain&) {}
+void RegisterCrossBindingAdaptors(platform::clr::Domain& r_domain) {
+    ClrCrossBinding binding;
+    try {
+        binding.Start(r_domain);
+    } catch (...) {
+        binding.Dispose();
+        throw;
+    }
+    binding.Dispose();
+}
+
+void RegisterDelegateSignatures(platform::clr::Domain& r_domain) {
+    ScriptBindings::DelegateRegister::Initialize(r_domain);
+}
+
+void RegisterDelegateConvertors(platform::clr::Domain& r_domain) {
+    ScriptBindings::DelegateConvertor::Initialize(r_domain);
+}
 
 }  // namespace IL

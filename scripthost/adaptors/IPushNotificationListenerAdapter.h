@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scripthost/adaptors/AdaptorBinding.h"
+
+namespace IL {
+
+// The cross-binding adaptor for the push-notification listener interface. Its instance objects forward
+// to the interpreted members once the adaptor bodies are in; for now they carry the instance.
+class IPushNotificationListenerAdapter final : public AdaptorBindingOf<IPushNotificationListenerAdapter> {
+public:
+    class Adaptor : public AdaptorObject {
+    public:
+        using AdaptorObject::AdaptorObject;
+    };
+
+    static std::string Name() { return "IL.IPushNotificationListenerAdapter"; }
+    std::optional<HostType> BaseCLRType() const override { return HostType::Named("GAME.PushNotification+IListener"); }
+    std::vector<HostType> BaseCLRTypes() const override { return {}; }
+};
+
+}  // namespace IL
