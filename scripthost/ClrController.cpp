@@ -129,19 +129,26 @@ void ClrController::Load(core::Bytes r_dll, core::Bytes r_pdb) {
         if (*step) (*step)(domain);
 }
 
-Value ClrController::CallFunction(std::string_view r_class, std::string_view r_function, const Value& r_instance,
-                                  std::span<const Value> r_args) {
+platform::clr::MethodHandle ClrController::FindFunction(std::string_view r_class, std::string_view r_function,
+                                                        int r_parameterCount) {
     State& state = TheState();
     Domain& domain = appDomain();
     TypeHandle type = state.cache.Type(domain, state.assembly, r_class);
-    platform::clr::MethodHandle method;
-    if (type) method = state.cache.Method(domain, type, r_function, static_cast<int>(r_args.size()));
+    if (!type) return {};
+    platform::clr::MethodHandle method = state.cache.Method(domain, type, r_function, r_parameterCount);
     // Only methods of interpreted classes run by name; an inherited host method does not either.
-    if (!method || !IsInterpreted(domain, domain.Describe(method).declaringType)) {
+    if (!method || !IsInterpreted(domain, domain.Describe(method).declaringType)) return {};
+    return method;
+}
+
+Value ClrController::CallFunction(std::string_view r_class, std::string_view r_function, const Value& r_instance,
+                                  std::span<const Value> r_args) {
+    platform::clr::MethodHandle method = FindFunction(r_class, r_function, static_cast<int>(r_args.size()));
+    if (!method) {
         LogMissing("CallFunction", r_class, r_function, r_args.size());
         return {};
     }
-    platform::clr::Lease lease(domain);
+    platform::clr::Lease lease(appDomain());
     auto result = lease.Invoke(method, r_instance, r_args);
     if (!result) throw ScriptException(result.error());
     return std::move(result).value();

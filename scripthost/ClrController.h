@@ -38,6 +38,10 @@ public:
     static platform::clr::Value CallFunction(std::string_view r_class, std::string_view r_function,
                                              const platform::clr::Value& r_instance,
                                              std::span<const platform::clr::Value> r_args);
+    // The method CallFunction runs for these names (none when it runs nothing); after the first
+    // lookup it comes from a per-class cache.
+    static platform::clr::MethodHandle FindFunction(std::string_view r_class, std::string_view r_function,
+                                                    int r_parameterCount);
     // The same with the call table's values: the result as ValueMarshal gives it.
     static core::Value CallFunctionDynamic(std::string_view r_class, std::string_view r_function,
                                            const core::Value& r_instance, const core::ObjectArray& r_args);
