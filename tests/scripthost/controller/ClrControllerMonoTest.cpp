@@ -7,6 +7,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/async/ThreadPool.h"
@@ -237,6 +238,10 @@ protected:
 
 TEST_F(OnMono, ThreadsTheHostStartsAreAttachedBeforeTheirFirstJob) {
     platform::clr::Domain& domain = ClrController::appDomain();
+    // A thread started past the hook is not attached: what the probes below see is the hook's work.
+    std::atomic<int> plain{-1};
+    std::thread([&] { plain = domain.IsCurrentThreadAttached() ? 1 : 0; }).join();
+    EXPECT_EQ(plain.load(), 0);
     std::atomic<int> pooled{-1};
     {
         core::ThreadPool pool(1);
