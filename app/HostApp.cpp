@@ -11,6 +11,7 @@
 #include "core/lifecycle/PersistentObjectManager.h"
 #include "core/lifecycle/SingletonBase.h"
 #include "core/util/Exception.h"
+#include "platform/clr/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Player.h"
 
@@ -31,6 +32,9 @@ void StartServices() {
 }  // namespace
 
 int HostApp::Run(const std::vector<std::string>& r_arguments) {
+    // The managed runtime starts first, before any thread of ours and before any JVM: both install
+    // signal handlers, and the JVM (started with -Xrs) must come second.
+    platform::clr::Runtime::Start();
     platform::device::Device device(platform::device::Settings::Load(r_arguments));
     platform::device::SetCurrent(&device);
     struct RestoreDevice {
@@ -52,8 +56,9 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
             StartServices();
 
             using Clock = std::chrono::steady_clock;
-            const auto period = fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
-                                        : Clock::duration::zero();
+            const auto period =
+                fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
+                        : Clock::duration::zero();
             auto previous = Clock::now();
             auto next = previous + period;
             for (int frame = 0; (frames == 0 || frame < frames) && !s_stop.load(std::memory_order_relaxed); ++frame) {

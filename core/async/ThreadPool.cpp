@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "core/async/ThreadStartHook.h"
 #include "platform/log/Log.h"
 
 namespace core {
@@ -31,6 +32,7 @@ void ThreadPool::Run(std::function<void()> r_job) {
 }
 
 void ThreadPool::Work() {
+    ThreadStartHook::Run();
     for (;;) {
         std::function<void()> job;
         {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/async/ThreadStartHook.h"
 #include "core/util/Exception.h"
 #include "platform/clock/SleeperSlot.h"
 #include "platform/log/Log.h"
@@ -150,6 +151,7 @@ bool AGameThread::StepGuarded(float r_deltaTime) {
 }
 
 void AGameThread::Loop([[maybe_unused]] std::shared_ptr<AGameThread> r_self, std::shared_ptr<Run> r_run) {
+    core::ThreadStartHook::Run();
     try {
         int interval = kShortestInterval;
         bool goOn = true;

@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace core {
 
 Exception::Exception(const std::string& r_message, std::exception_ptr r_inner)
     : std::runtime_error(r_message), m_stackTrace(CaptureStackTrace(2)), m_inner(std::move(r_inner)) {}
+
+Exception::Exception(const std::string& r_message, std::string r_stackTrace, GivenStackTrace)
+    : std::runtime_error(r_message), m_stackTrace(std::move(r_stackTrace)) {}
 
 std::string CaptureStackTrace(int r_skip) {
     void* frames[48];

@@ -19,6 +19,12 @@ public:
     // The full type name printed in reports (e.g. "System.Exception" style names of subclasses).
     virtual std::string_view TypeName() const { return "System.Exception"; }
 
+protected:
+    // For exceptions that stand for a failure elsewhere (a managed exception that reached the
+    // host) and carry that failure's own stack trace instead of the host's.
+    struct GivenStackTrace {};
+    Exception(const std::string& r_message, std::string r_stackTrace, GivenStackTrace);
+
 private:
     std::string m_stackTrace;
     std::exception_ptr m_inner;

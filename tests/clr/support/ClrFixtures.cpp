@@ -11,7 +11,6 @@
 #include "platform/clr/InternalCallTable.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/clr/Runtime.h"
-#include "platform/log/Log.h"
 
 namespace clrtest {
 namespace {
@@ -39,11 +38,6 @@ std::int32_t NativeApply(platform::clr::ManagedRef r_op, std::int32_t r_a, std::
     if (!result) throw platform::clr::ManagedThrow(result.error());
     return *result.value().TryGet<std::int32_t>();
 }
-
-// The host surface's one row, as the script host binds its members: the C# extern
-// RURIZODEVU.Log.Info reaches the host's log.
-void LogInfo(std::string r_text) { platform::log::Info(r_text); }
-const platform::clr::InternalCallRow g_logInfo{"RURIZODEVU.Log::Info", platform::clr::BindInternalCall<&LogInfo>()};
 
 }  // namespace
 

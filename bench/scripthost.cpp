@@ -1,0 +1,103 @@
+// Host-to-interpreted calls through the script host, beside the raw runtime call of the same
+// method: by a cached method handle (Helper::Invoke, as adaptors call), by class and method name
+// (ClrController::CallFunction, its lookups served from the per-class cache), the by-name lookup
+// alone, and the call-table row the boot and listeners use.
+#include <benchmark/benchmark.h>
+#include <mono/jit/jit.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "core/calltable/InterClassHelper.h"
+#include "platform/clr/Domain.h"
+#include "scripthost/ClrController.h"
+#include "scripthost/Helper.h"
+
+namespace {
+
+using platform::clr::Value;
+
+core::Bytes ReadManaged(const char* r_file) {
+    std::ifstream in(std::filesystem::path(GAMEHOST_MANAGED_DIR) / r_file, std::ios::binary);
+    return std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                       std::istreambuf_iterator<char>());
+}
+
+platform::clr::Domain& Loaded() {
+    static platform::clr::Domain& domain = []() -> platform::clr::Domain& {
+        IL::ClrController::Load(ReadManaged("DllGameMain.dll"), nullptr);
+        GAME::InterClassHelper::OnInitialize();
+        return IL::ClrController::appDomain();
+    }();
+    return domain;
+}
+
+void RawRuntimeInvoke(benchmark::State& r_state) {
+    Loaded();
+    MonoAssemblyName* name = mono_assembly_name_new("DllGameMain");
+    MonoAssembly* assembly = mono_assembly_loaded(name);
+    mono_assembly_name_free(name);
+    MonoClass* main = mono_class_from_name(mono_assembly_get_image(assembly), "GAME", "Main");
+    MonoMethod* add = mono_class_get_method_from_name(main, "Add", 2);
+    std::int32_t a = 40, b = 2;
+    void* args[] = {&a, &b};
+    for (auto _ : r_state) {
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(add, nullptr, args, &exception);
+        std::int32_t sum;
+        std::memcpy(&sum, mono_object_unbox(result), sizeof sum);
+        benchmark::DoNotOptimize(sum);
+        if (exception != nullptr) r_state.SkipWithError("managed exception");
+    }
+}
+BENCHMARK(RawRuntimeInvoke);
+
+void HelperInvokeByCachedHandle(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    auto add = IL::Helper::FindMethod(IL::ClrController::GetIType("GAME.Main"), "Add");
+    const Value args[] = {Value(40), Value(2)};
+    for (auto _ : r_state) benchmark::DoNotOptimize(IL::Helper::Invoke(add, &domain, {}, args));
+}
+BENCHMARK(HelperInvokeByCachedHandle);
+
+void CallFunctionByName(benchmark::State& r_state) {
+    Loaded();
+    const Value args[] = {Value(40), Value(2)};
+    for (auto _ : r_state) benchmark::DoNotOptimize(IL::ClrController::CallFunction("GAME.Main", "Add", {}, args));
+}
+BENCHMARK(CallFunctionByName);
+
+// What the by-name path adds to a cached handle: the class and method found again by name.
+void ByNameLookupFromTheCache(benchmark::State& r_state) {
+    Loaded();
+    for (auto _ : r_state) benchmark::DoNotOptimize(IL::ClrController::FindFunction("GAME.Main", "Add", 2));
+}
+BENCHMARK(ByNameLookupFromTheCache);
+
+// The same lookup straight from the runtime, as it would be without the cache.
+void ByNameLookupFromTheRuntime(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    for (auto _ : r_state) benchmark::DoNotOptimize(domain.FindMethod(domain.FindType("GAME.Main"), "Add", 2));
+}
+BENCHMARK(ByNameLookupFromTheRuntime);
+
+void CallTableRowByName(benchmark::State& r_state) {
+    Loaded();
+    auto args = std::make_shared<std::vector<core::Value>>(std::vector<core::Value>{40, 2});
+    const core::Value params[] = {"GAME.Main", "Add", core::Value(), core::Value(args)};
+    for (auto _ : r_state)
+        benchmark::DoNotOptimize(GAME::InterClassHelper::RunMethod("IL.ClrController", "CallFunction", {}, params));
+}
+BENCHMARK(CallTableRowByName);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,130 @@
+#include "scripthost/Helper.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/util/Exception.h"
+#include "platform/clr/Lease.h"
+#include "platform/log/Log.h"
+#include "scripthost/ClrController.h"
+
+namespace IL {
+namespace {
+
+using platform::clr::Domain;
+using platform::clr::MethodHandle;
+using platform::clr::TypeHandle;
+
+bool EndsWith(std::string_view r_text, std::string_view r_tail) {
+    return r_text.size() >= r_tail.size() && r_text.substr(r_text.size() - r_tail.size()) == r_tail;
+}
+
+bool IsExplicitImplementation(std::string_view r_name, std::string_view r_method) {
+    if (r_name.size() <= r_method.size() || !EndsWith(r_name, r_method)) return false;
+    // ">.Member" already carries its separator; a plain member name needs the dot before it.
+    return r_method.starts_with(">.") || r_name[r_name.size() - r_method.size() - 1] == '.';
+}
+
+bool ContainsAfterFirst(std::string_view r_name, std::string_view r_method) {
+    return r_name.size() > r_method.size() && r_name.find(r_method, 1) != std::string_view::npos;
+}
+
+// The type's own methods, then each base class's, nearest first.
+std::vector<MethodHandle> ListedMethods(const Domain& r_domain, TypeHandle r_type) {
+    std::vector<MethodHandle> methods;
+    for (TypeHandle type = r_type; type; type = r_domain.BaseType(type)) {
+        std::vector<MethodHandle> own = r_domain.Methods(type);
+        methods.insert(methods.end(), own.begin(), own.end());
+    }
+    return methods;
+}
+
+// The short name of a type: after the last namespace dot and nesting "+".
+std::string_view ShortName(std::string_view r_fullName) {
+    std::size_t cut = r_fullName.find_last_of(".+");
+    return cut == std::string_view::npos ? r_fullName : r_fullName.substr(cut + 1);
+}
+
+void LogFailure(const std::string& r_message, const std::string& r_stack) {
+    std::string line = r_message;
+    line += '\n';
+    line += r_stack;
+    platform::log::Error(line);
+}
+
+}  // namespace
+
+MethodHandle Helper::FindMethod(const Domain& r_domain, TypeHandle r_type, std::string_view r_method) {
+    if (!r_type || r_method.empty()) return {};
+    std::vector<MethodHandle> methods = ListedMethods(r_domain, r_type);
+    for (auto matches : {+[](std::string_view r_name, std::string_view r_text) { return r_name == r_text; },
+                         &IsExplicitImplementation, &ContainsAfterFirst}) {
+        for (MethodHandle method : methods)
+            if (matches(r_domain.Describe(method).name, r_method)) return method;
+    }
+    return {};
+}
+
+MethodHandle Helper::FindMethod(TypeHandle r_type, std::string_view r_method) {
+    return FindMethod(ClrController::appDomain(), r_type, r_method);
+}
+
+MethodHandle Helper::FindInterfaceMethod(const Domain& r_domain, TypeHandle r_type, TypeHandle r_interface_type,
+                                         std::string_view r_method, int r_param_count) {
+    if (!r_type || r_method.empty()) return {};
+    std::vector<std::string> names;
+    if (r_interface_type) {
+        std::string fullName = r_domain.FullName(r_interface_type);
+        names.push_back(fullName + "." + std::string(r_method));
+        if (fullName.find('+') != std::string::npos) {
+            std::string dotted = fullName;
+            for (char& c : dotted)
+                if (c == '+') c = '.';
+            names.push_back(dotted + "." + std::string(r_method));
+        }
+        names.push_back(std::string(ShortName(fullName)) + "." + std::string(r_method));
+    }
+    names.emplace_back(r_method);
+    for (const std::string& name : names)
+        if (MethodHandle method = r_domain.FindMethod(r_type, name, r_param_count)) return method;
+    return FindMethod(r_domain, r_type, r_method);
+}
+
+MethodHandle Helper::FindInterfaceMethod(TypeHandle r_type, TypeHandle r_interface_type, std::string_view r_method,
+                                         int r_param_count) {
+    return FindInterfaceMethod(ClrController::appDomain(), r_type, r_interface_type, r_method, r_param_count);
+}
+
+platform::clr::Value Helper::Invoke(MethodHandle r_method, Domain* r_appDomain,
+                                    const platform::clr::Value& r_typeInstance,
+                                    std::span<const platform::clr::Value> r_params) {
+    try {
+        if (r_appDomain == nullptr) {
+            LogFailure("Object reference not set to an instance of an object (no interpreter domain).",
+                       core::CaptureStackTrace());
+            return {};
+        }
+        platform::clr::Lease lease(*r_appDomain);
+        if (!r_method) {
+            LogFailure("Object reference not set to an instance of an object (no method).", core::CaptureStackTrace());
+            return {};
+        }
+        const platform::clr::MethodInfo& info = r_appDomain->Describe(r_method);
+        if (!ClrController::IsInterpreted(*r_appDomain, info.declaringType)) {
+            LogFailure("Only methods of interpreted classes can be invoked: " +
+                           r_appDomain->FullName(info.declaringType) + "." + info.name,
+                       core::CaptureStackTrace());
+            return {};
+        }
+        auto result = lease.Invoke(r_method, info.isStatic ? platform::clr::Value() : r_typeInstance, r_params);
+        if (result) return std::move(result).value();
+        const std::string& stack = lease.StackText();
+        LogFailure(result.error().message, stack.empty() ? core::CaptureStackTrace() : stack);
+    } catch (...) {
+        LogFailure(core::ExceptionMessage(std::current_exception()), core::CaptureStackTrace());
+    }
+    return {};
+}
+
+}  // namespace IL

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/clr/Domain.h"
+
+namespace IL {
+
+// How host objects that stand for interpreted objects (adaptor instance objects, script-component
+// timers) find the interpreted methods they forward to, once, and call them without letting an
+// interpreted failure break the host.
+//
+// Name lookups prefer, in this order, over the type's own methods and then its base classes':
+//   1. a method named exactly r_method;
+//   2. an explicit interface implementation of it: a name ending in "." and r_method (a text that
+//      begins with ">." matches the explicit implementations of a generic interface, whose names
+//      end in ">." and the member name);
+//   3. a method whose name holds r_method at position 1 or later (case-sensitive).
+// Each tier takes the first match in listing order, so "Start" finds Start even where OnStart is
+// listed first, and "Update" never finds UpdateInvoke.
+//
+// The lookups only read loaded types and may run on any thread; so may Invoke, which borrows an
+// interpreter of its own for each call.
+class Helper {
+public:
+    Helper() = delete;
+
+    // None for a type none or an empty name, and when nothing matches. No parameter count is
+    // checked. The forms without a domain use ClrController's.
+    static platform::clr::MethodHandle FindMethod(const platform::clr::Domain& r_domain,
+                                                  platform::clr::TypeHandle r_type, std::string_view r_method);
+    static platform::clr::MethodHandle FindMethod(platform::clr::TypeHandle r_type, std::string_view r_method);
+
+    // Exact lookups by name and r_param_count first: the interface's full name (a nested interface
+    // with "+", then with "." as compilers name the implementations), ".", r_method; the interface's
+    // short name, ".", r_method; r_method alone. Otherwise FindMethod (any parameter count).
+    static platform::clr::MethodHandle FindInterfaceMethod(const platform::clr::Domain& r_domain,
+                                                           platform::clr::TypeHandle r_type,
+                                                           platform::clr::TypeHandle r_interface_type,
+                                                           std::string_view r_method, int r_param_count);
+    static platform::clr::MethodHandle FindInterfaceMethod(platform::clr::TypeHandle r_type,
+                                                           platform::clr::TypeHandle r_interface_type,
+                                                           std::string_view r_method, int r_param_count);
+
+    // One guarded call of an interpreted method: static ones without an instance, others on
+    // r_typeInstance. Never throws: a method none, a domain none, a host method, a call the runtime
+    // refuses and any exception of the interpreted method write one error line (the message, a
+    // line break, the interpreted call stack; the host's stack when there is none) and answer
+    // none. The borrowed interpreter is given back on every path.
+    static platform::clr::Value Invoke(platform::clr::MethodHandle r_method, platform::clr::Domain* r_appDomain,
+                                       const platform::clr::Value& r_typeInstance,
+                                       std::span<const platform::clr::Value> r_params);
+};
+
+}  // namespace IL

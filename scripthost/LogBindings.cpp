@@ -1,0 +1,13 @@
+// Call bindings of RURIZODEVU.Log: interpreted code writes the host's time-stamped lines.
+#include "core/lifecycle/Log.h"
+#include "platform/clr/InternalCallTable.h"
+
+namespace RURIZODEVU {
+namespace {
+
+void Info(std::string r_str) { Log::Info(r_str); }
+
+const platform::clr::InternalCallRow g_info{"RURIZODEVU.Log::Info", platform::clr::BindInternalCall<&Info>()};
+
+}  // namespace
+}  // namespace RURIZODEVU
