@@ -26,7 +26,12 @@ using detail::Method;
 using detail::Sink;
 using detail::Transfer;
 
-constexpr long kBufferSize = 256 * 1024;
+constexpr long kBufferSize = 512 * 1024;
+// Large enough that the file system takes the body in large folios, small enough to stay in the
+// CPU's cache between the copy in and the write out.
+constexpr std::size_t kFileChunk = 512 * 1024;
+// A memory body is reserved up front to its announced length, up to this much.
+constexpr std::uint64_t kReserveMax = 64ull * 1024 * 1024;
 
 std::string_view Trim(std::string_view r_text) {
     while (!r_text.empty() && (r_text.front() == ' ' || r_text.front() == '\t')) r_text.remove_prefix(1);
@@ -107,8 +112,10 @@ size_t OnHeader(char* r_data, size_t r_size, size_t r_count, void* r_user) {
         if (t.status < 200 || (t.status >= 300 && t.status < 400 && FindHeader(t, "Location"))) return bytes;
         std::uint64_t length = 0;
         const std::string* contentLength = FindHeader(t, "Content-Length");
-        t.expected.store(contentLength && ParseU64(*contentLength, length) ? static_cast<std::int64_t>(length) : -1,
-                         std::memory_order_relaxed);
+        const bool known = contentLength && ParseU64(*contentLength, length);
+        t.expected.store(known ? static_cast<std::int64_t>(length) : -1, std::memory_order_relaxed);
+        if (known && t.sink != Sink::File && t.method != Method::Head)
+            t.data.reserve(t.data.size() + static_cast<size_t>(std::min(length, kReserveMax)));
         {
             std::scoped_lock lock(t.mutex);
             t.snapshot.status = t.status;
@@ -127,27 +134,54 @@ size_t OnHeader(char* r_data, size_t r_size, size_t r_count, void* r_user) {
     return bytes;
 }
 
+bool WriteAll(Transfer& r_t, const char* r_data, size_t r_bytes) {
+    size_t written = 0;
+    while (written < r_bytes) {
+        ssize_t n = ::write(r_t.fd, r_data + written, r_bytes - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Refuse(r_t, WebResult::DataProcessingError,
+                   "could not write \"" + r_t.filePath + "\": " + std::strerror(n < 0 ? errno : ENOSPC));
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool FlushFile(Transfer& r_t) {
+    if (r_t.pendingSize == 0) return true;
+    const size_t bytes = r_t.pendingSize;
+    r_t.pendingSize = 0;
+    return WriteAll(r_t, r_t.pending.get(), bytes);
+}
+
+bool BufferFile(Transfer& r_t, const char* r_data, size_t r_bytes) {
+    if (!r_t.pending) {
+        // A short body needs no more than its own length.
+        const std::int64_t expected = r_t.expected.load(std::memory_order_relaxed);
+        r_t.pendingCapacity = expected > 0 ? std::min<size_t>(kFileChunk, static_cast<size_t>(expected)) : kFileChunk;
+        r_t.pending = std::make_unique_for_overwrite<char[]>(r_t.pendingCapacity);
+    }
+    if (r_t.pendingSize + r_bytes > r_t.pendingCapacity && !FlushFile(r_t)) return false;
+    if (r_bytes >= r_t.pendingCapacity) return WriteAll(r_t, r_data, r_bytes);
+    std::memcpy(r_t.pending.get() + r_t.pendingSize, r_data, r_bytes);
+    r_t.pendingSize += r_bytes;
+    return true;
+}
+
 size_t OnBody(char* r_data, size_t r_size, size_t r_count, void* r_user) {
     auto& t = *static_cast<Transfer*>(r_user);
     const size_t bytes = r_size * r_count;
     if (t.aborted.load(std::memory_order_acquire)) return CURL_WRITEFUNC_ERROR;
     if (t.sink == Sink::File) {
-        size_t written = 0;
-        while (written < bytes) {
-            ssize_t n = ::write(t.fd, r_data + written, bytes - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                Refuse(t, WebResult::DataProcessingError,
-                       "could not write \"" + t.filePath + "\": " + std::strerror(n < 0 ? errno : ENOSPC));
-                return CURL_WRITEFUNC_ERROR;
-            }
-            written += static_cast<size_t>(n);
-        }
+        if (!BufferFile(t, r_data, bytes)) return CURL_WRITEFUNC_ERROR;
     } else {
         t.data.insert(t.data.end(), reinterpret_cast<const std::uint8_t*>(r_data),
                       reinterpret_cast<const std::uint8_t*>(r_data) + bytes);
     }
-    t.received.fetch_add(bytes, std::memory_order_relaxed);
+    // This thread is the only writer: a plain store spares a locked add per piece.
+    t.received.store(t.received.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
     return bytes;
 }
 
@@ -227,8 +261,10 @@ struct NetworkThread::Impl {
                 toStart.swap(starts);
                 toAbort.swap(aborts);
             }
-            for (auto& t : toStart) Add(std::move(t));
+            // Aborts first: a request started again for the same file must not have the old
+            // transfer's last bytes land in it.
             for (auto& t : toAbort) Remove(*t);
+            for (auto& t : toStart) Add(std::move(t));
             toStart.clear();
             toAbort.clear();
             int running = 0;
@@ -359,11 +395,16 @@ struct NetworkThread::Impl {
         t.Finish(result, std::move(error));
     }
 
+    // What was received is written out whatever way the transfer ended; a write that fails
+    // here fails a transfer that had not failed already.
     static void CloseFile(Transfer& r_t) {
         if (r_t.fd >= 0) {
+            FlushFile(r_t);
             ::close(r_t.fd);
             r_t.fd = -1;
         }
+        r_t.pending.reset();
+        r_t.pendingSize = r_t.pendingCapacity = 0;
     }
 
     static void Release(CURL* r_easy, Active& r_entry) {

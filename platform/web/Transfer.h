@@ -39,6 +39,11 @@ struct Transfer {
     // Network thread only.
     void* easy = nullptr;
     int fd = -1;
+    // Body bytes not yet written to `fd`: the client hands the body over in small pieces, and
+    // few large writes cost the file system far less than many small ones.
+    std::unique_ptr<char[]> pending;
+    std::size_t pendingSize = 0;
+    std::size_t pendingCapacity = 0;
     std::string host;
     std::string statusLine;
     long status = 0;
