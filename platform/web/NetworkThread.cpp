@@ -22,16 +22,17 @@
 namespace platform::web {
 namespace {
 
+using detail::FileWriter;
 using detail::Method;
 using detail::Sink;
 using detail::Transfer;
 
 constexpr long kBufferSize = 512 * 1024;
-// Large enough that the file system takes the body in large folios, small enough to stay in the
-// CPU's cache between the copy in and the write out.
-constexpr std::size_t kFileChunk = 512 * 1024;
 // A memory body is reserved up front to its announced length, up to this much.
 constexpr std::uint64_t kReserveMax = 64ull * 1024 * 1024;
+// A piece that has taken no bytes for this long goes to the file as it is: a slow or stalled
+// transfer must not keep what it received out of the file (and out of its progress).
+constexpr auto kIdleFlush = std::chrono::milliseconds(2);
 
 std::string_view Trim(std::string_view r_text) {
     while (!r_text.empty() && (r_text.front() == ' ' || r_text.front() == '\t')) r_text.remove_prefix(1);
@@ -134,39 +135,29 @@ size_t OnHeader(char* r_data, size_t r_size, size_t r_count, void* r_user) {
     return bytes;
 }
 
-bool WriteAll(Transfer& r_t, const char* r_data, size_t r_bytes) {
-    size_t written = 0;
-    while (written < r_bytes) {
-        ssize_t n = ::write(r_t.fd, r_data + written, r_bytes - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Refuse(r_t, WebResult::DataProcessingError,
-                   "could not write \"" + r_t.filePath + "\": " + std::strerror(n < 0 ? errno : ENOSPC));
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
+std::string WriteError(const Transfer& r_t) {
+    return "could not write \"" + r_t.filePath + "\": " + std::strerror(r_t.file.error);
 }
 
-bool FlushFile(Transfer& r_t) {
-    if (r_t.pendingSize == 0) return true;
-    const size_t bytes = r_t.pendingSize;
-    r_t.pendingSize = 0;
-    return WriteAll(r_t, r_t.pending.get(), bytes);
-}
-
+// Fills the transfer's piece and hands each full one to the writer.
 bool BufferFile(Transfer& r_t, const char* r_data, size_t r_bytes) {
-    if (!r_t.pending) {
-        // A short body needs no more than its own length.
-        const std::int64_t expected = r_t.expected.load(std::memory_order_relaxed);
-        r_t.pendingCapacity = expected > 0 ? std::min<size_t>(kFileChunk, static_cast<size_t>(expected)) : kFileChunk;
-        r_t.pending = std::make_unique_for_overwrite<char[]>(r_t.pendingCapacity);
+    if (r_t.file.failed.load(std::memory_order_acquire)) {
+        Refuse(r_t, WebResult::DataProcessingError, WriteError(r_t));
+        return false;
     }
-    if (r_t.pendingSize + r_bytes > r_t.pendingCapacity && !FlushFile(r_t)) return false;
-    if (r_bytes >= r_t.pendingCapacity) return WriteAll(r_t, r_data, r_bytes);
-    std::memcpy(r_t.pending.get() + r_t.pendingSize, r_data, r_bytes);
-    r_t.pendingSize += r_bytes;
+    while (r_bytes > 0) {
+        if (!r_t.pending) r_t.pending = r_t.writer->Take();
+        const size_t n = std::min(r_bytes, FileWriter::kPieceSize - r_t.pendingSize);
+        std::memcpy(r_t.pending.get() + r_t.pendingSize, r_data, n);
+        r_t.pendingSize += n;
+        r_data += n;
+        r_bytes -= n;
+        if (r_t.pendingSize == FileWriter::kPieceSize) {
+            r_t.writer->Write(r_t.file, std::move(r_t.pending), r_t.pendingSize);
+            r_t.pendingSize = 0;
+        }
+    }
+    r_t.lastBody = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -174,12 +165,9 @@ size_t OnBody(char* r_data, size_t r_size, size_t r_count, void* r_user) {
     auto& t = *static_cast<Transfer*>(r_user);
     const size_t bytes = r_size * r_count;
     if (t.aborted.load(std::memory_order_acquire)) return CURL_WRITEFUNC_ERROR;
-    if (t.sink == Sink::File) {
-        if (!BufferFile(t, r_data, bytes)) return CURL_WRITEFUNC_ERROR;
-    } else {
-        t.data.insert(t.data.end(), reinterpret_cast<const std::uint8_t*>(r_data),
-                      reinterpret_cast<const std::uint8_t*>(r_data) + bytes);
-    }
+    if (t.sink == Sink::File) return BufferFile(t, r_data, bytes) ? bytes : CURL_WRITEFUNC_ERROR;
+    t.data.insert(t.data.end(), reinterpret_cast<const std::uint8_t*>(r_data),
+                  reinterpret_cast<const std::uint8_t*>(r_data) + bytes);
     // This thread is the only writer: a plain store spares a locked add per piece.
     t.received.store(t.received.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
     return bytes;
@@ -243,6 +231,7 @@ struct NetworkThread::Impl {
     };
 
     CURLM* multi = nullptr;
+    FileWriter writer;  // outlives the thread, whose last act is to write out what it received
     std::thread thread;
     std::mutex mutex;  // guards the two command lists and `stopping`
     std::vector<std::shared_ptr<Transfer>> starts;
@@ -273,7 +262,8 @@ struct NetworkThread::Impl {
             while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
                 if (message->msg == CURLMSG_DONE) Done(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            const bool holding = FlushIdlePieces();
+            curl_multi_poll(multi, nullptr, 0, holding ? static_cast<int>(kIdleFlush.count()) : 1000, nullptr);
         }
         for (auto& [easy, entry] : active) {
             curl_multi_remove_handle(multi, easy);
@@ -283,12 +273,32 @@ struct NetworkThread::Impl {
         active.clear();
     }
 
+    // Hands idle pieces to the writer; returns whether some transfer still holds bytes.
+    bool FlushIdlePieces() {
+        bool holding = false;
+        const auto now = std::chrono::steady_clock::now();
+        for (auto& [easy, entry] : active) {
+            Transfer& t = *entry.transfer;
+            if (t.pendingSize == 0) continue;
+            if (now - t.lastBody < kIdleFlush) {
+                holding = true;
+                continue;
+            }
+            // The rest of the piece is kept for later bytes: a new piece starts at the next write.
+            writer.Write(t.file, std::move(t.pending), t.pendingSize);
+            t.pendingSize = 0;
+        }
+        return holding;
+    }
+
     void Add(std::shared_ptr<Transfer> r_t) {
         Transfer& t = *r_t;
         if (t.aborted.load(std::memory_order_acquire)) return;
         if (t.sink == Sink::File) {
-            t.fd = ::open(t.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (t.fd < 0) {
+            t.file.fd = ::open(t.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            t.writer = &writer;
+            t.file.written = &t.received;
+            if (t.file.fd < 0) {
                 t.Finish(WebResult::DataProcessingError,
                          "could not create \"" + t.filePath + "\": " + std::strerror(errno));
                 return;
@@ -397,14 +407,19 @@ struct NetworkThread::Impl {
 
     // What was received is written out whatever way the transfer ended; a write that fails
     // here fails a transfer that had not failed already.
+    // The last piece is written here rather than queued: a short body then costs no hand-over,
+    // and the file is complete the moment the transfer ends.
     static void CloseFile(Transfer& r_t) {
-        if (r_t.fd >= 0) {
-            FlushFile(r_t);
-            ::close(r_t.fd);
-            r_t.fd = -1;
-        }
-        r_t.pending.reset();
-        r_t.pendingSize = r_t.pendingCapacity = 0;
+        if (r_t.file.fd < 0) return;
+        r_t.writer->Drain(r_t.file);
+        if (r_t.pendingSize > 0 && !r_t.file.failed.load(std::memory_order_acquire))
+            FileWriter::WriteNow(r_t.file, r_t.pending.get(), r_t.pendingSize);
+        r_t.writer->Give(std::move(r_t.pending));
+        r_t.pendingSize = 0;
+        if (r_t.file.failed.load(std::memory_order_acquire))
+            Refuse(r_t, WebResult::DataProcessingError, WriteError(r_t));
+        ::close(r_t.file.fd);
+        r_t.file.fd = -1;
     }
 
     static void Release(CURL* r_easy, Active& r_entry) {
