@@ -85,6 +85,11 @@ void FileWriter::Run() {
         --job.target->queued;
         if (m_free.size() < kMaxFree) m_free.push_back(std::move(job.piece));
         m_progress.notify_all();
+        if (job.piece) {  // a spare beyond what is kept: its memory goes back outside the lock
+            lock.unlock();
+            job.piece.reset();
+            lock.lock();
+        }
     }
 }
 

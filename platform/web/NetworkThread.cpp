@@ -405,10 +405,9 @@ struct NetworkThread::Impl {
         t.Finish(result, std::move(error));
     }
 
-    // What was received is written out whatever way the transfer ended; a write that fails
-    // here fails a transfer that had not failed already.
-    // The last piece is written here rather than queued: a short body then costs no hand-over,
-    // and the file is complete the moment the transfer ends.
+    // What was received is written out whatever way the transfer ended, and a write that failed
+    // fails a transfer that had not failed already. The last piece is written here rather than
+    // queued: a short body costs no hand-over, and the file is complete before `done` is published.
     static void CloseFile(Transfer& r_t) {
         if (r_t.file.fd < 0) return;
         r_t.writer->Drain(r_t.file);
