@@ -22,11 +22,17 @@
 namespace platform::web {
 namespace {
 
+using detail::FileWriter;
 using detail::Method;
 using detail::Sink;
 using detail::Transfer;
 
-constexpr long kBufferSize = 256 * 1024;
+constexpr long kBufferSize = 512 * 1024;
+// A memory body is reserved up front to its announced length, up to this much.
+constexpr std::uint64_t kReserveMax = 64ull * 1024 * 1024;
+// A piece that has taken no bytes for this long goes to the file as it is: a slow or stalled
+// transfer must not keep what it received out of the file (and out of its progress).
+constexpr auto kIdleFlush = std::chrono::milliseconds(2);
 
 std::string_view Trim(std::string_view r_text) {
     while (!r_text.empty() && (r_text.front() == ' ' || r_text.front() == '\t')) r_text.remove_prefix(1);
@@ -107,8 +113,10 @@ size_t OnHeader(char* r_data, size_t r_size, size_t r_count, void* r_user) {
         if (t.status < 200 || (t.status >= 300 && t.status < 400 && FindHeader(t, "Location"))) return bytes;
         std::uint64_t length = 0;
         const std::string* contentLength = FindHeader(t, "Content-Length");
-        t.expected.store(contentLength && ParseU64(*contentLength, length) ? static_cast<std::int64_t>(length) : -1,
-                         std::memory_order_relaxed);
+        const bool known = contentLength && ParseU64(*contentLength, length);
+        t.expected.store(known ? static_cast<std::int64_t>(length) : -1, std::memory_order_relaxed);
+        if (known && t.sink != Sink::File && t.method != Method::Head)
+            t.data.reserve(t.data.size() + static_cast<size_t>(std::min(length, kReserveMax)));
         {
             std::scoped_lock lock(t.mutex);
             t.snapshot.status = t.status;
@@ -127,27 +135,41 @@ size_t OnHeader(char* r_data, size_t r_size, size_t r_count, void* r_user) {
     return bytes;
 }
 
+std::string WriteError(const Transfer& r_t) {
+    return "could not write \"" + r_t.filePath + "\": " + std::strerror(r_t.file.error);
+}
+
+// Fills the transfer's piece and hands each full one to the writer.
+bool BufferFile(Transfer& r_t, const char* r_data, size_t r_bytes) {
+    if (r_t.file.failed.load(std::memory_order_acquire)) {
+        Refuse(r_t, WebResult::DataProcessingError, WriteError(r_t));
+        return false;
+    }
+    while (r_bytes > 0) {
+        if (!r_t.pending) r_t.pending = r_t.writer->Take();
+        const size_t n = std::min(r_bytes, FileWriter::kPieceSize - r_t.pendingSize);
+        std::memcpy(r_t.pending.get() + r_t.pendingSize, r_data, n);
+        r_t.pendingSize += n;
+        r_data += n;
+        r_bytes -= n;
+        if (r_t.pendingSize == FileWriter::kPieceSize) {
+            r_t.writer->Write(r_t.file, std::move(r_t.pending), r_t.pendingSize);
+            r_t.pendingSize = 0;
+        }
+    }
+    r_t.lastBody = std::chrono::steady_clock::now();
+    return true;
+}
+
 size_t OnBody(char* r_data, size_t r_size, size_t r_count, void* r_user) {
     auto& t = *static_cast<Transfer*>(r_user);
     const size_t bytes = r_size * r_count;
     if (t.aborted.load(std::memory_order_acquire)) return CURL_WRITEFUNC_ERROR;
-    if (t.sink == Sink::File) {
-        size_t written = 0;
-        while (written < bytes) {
-            ssize_t n = ::write(t.fd, r_data + written, bytes - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                Refuse(t, WebResult::DataProcessingError,
-                       "could not write \"" + t.filePath + "\": " + std::strerror(n < 0 ? errno : ENOSPC));
-                return CURL_WRITEFUNC_ERROR;
-            }
-            written += static_cast<size_t>(n);
-        }
-    } else {
-        t.data.insert(t.data.end(), reinterpret_cast<const std::uint8_t*>(r_data),
-                      reinterpret_cast<const std::uint8_t*>(r_data) + bytes);
-    }
-    t.received.fetch_add(bytes, std::memory_order_relaxed);
+    if (t.sink == Sink::File) return BufferFile(t, r_data, bytes) ? bytes : CURL_WRITEFUNC_ERROR;
+    t.data.insert(t.data.end(), reinterpret_cast<const std::uint8_t*>(r_data),
+                  reinterpret_cast<const std::uint8_t*>(r_data) + bytes);
+    // This thread is the only writer: a plain store spares a locked add per piece.
+    t.received.store(t.received.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
     return bytes;
 }
 
@@ -209,6 +231,7 @@ struct NetworkThread::Impl {
     };
 
     CURLM* multi = nullptr;
+    FileWriter writer;  // outlives the thread, whose last act is to write out what it received
     std::thread thread;
     std::mutex mutex;  // guards the two command lists and `stopping`
     std::vector<std::shared_ptr<Transfer>> starts;
@@ -227,8 +250,10 @@ struct NetworkThread::Impl {
                 toStart.swap(starts);
                 toAbort.swap(aborts);
             }
-            for (auto& t : toStart) Add(std::move(t));
+            // Aborts first: a request started again for the same file must not have the old
+            // transfer's last bytes land in it.
             for (auto& t : toAbort) Remove(*t);
+            for (auto& t : toStart) Add(std::move(t));
             toStart.clear();
             toAbort.clear();
             int running = 0;
@@ -237,7 +262,8 @@ struct NetworkThread::Impl {
             while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
                 if (message->msg == CURLMSG_DONE) Done(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            const bool holding = FlushIdlePieces();
+            curl_multi_poll(multi, nullptr, 0, holding ? static_cast<int>(kIdleFlush.count()) : 1000, nullptr);
         }
         for (auto& [easy, entry] : active) {
             curl_multi_remove_handle(multi, easy);
@@ -247,12 +273,32 @@ struct NetworkThread::Impl {
         active.clear();
     }
 
+    // Hands idle pieces to the writer; returns whether some transfer still holds bytes.
+    bool FlushIdlePieces() {
+        bool holding = false;
+        const auto now = std::chrono::steady_clock::now();
+        for (auto& [easy, entry] : active) {
+            Transfer& t = *entry.transfer;
+            if (t.pendingSize == 0) continue;
+            if (now - t.lastBody < kIdleFlush) {
+                holding = true;
+                continue;
+            }
+            // The rest of the piece is kept for later bytes: a new piece starts at the next write.
+            writer.Write(t.file, std::move(t.pending), t.pendingSize);
+            t.pendingSize = 0;
+        }
+        return holding;
+    }
+
     void Add(std::shared_ptr<Transfer> r_t) {
         Transfer& t = *r_t;
         if (t.aborted.load(std::memory_order_acquire)) return;
         if (t.sink == Sink::File) {
-            t.fd = ::open(t.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (t.fd < 0) {
+            t.file.fd = ::open(t.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            t.writer = &writer;
+            t.file.written = &t.received;
+            if (t.file.fd < 0) {
                 t.Finish(WebResult::DataProcessingError,
                          "could not create \"" + t.filePath + "\": " + std::strerror(errno));
                 return;
@@ -359,11 +405,20 @@ struct NetworkThread::Impl {
         t.Finish(result, std::move(error));
     }
 
+    // What was received is written out whatever way the transfer ended, and a write that failed
+    // fails a transfer that had not failed already. The last piece is written here rather than
+    // queued: a short body costs no hand-over, and the file is complete before `done` is published.
     static void CloseFile(Transfer& r_t) {
-        if (r_t.fd >= 0) {
-            ::close(r_t.fd);
-            r_t.fd = -1;
-        }
+        if (r_t.file.fd < 0) return;
+        r_t.writer->Drain(r_t.file);
+        if (r_t.pendingSize > 0 && !r_t.file.failed.load(std::memory_order_acquire))
+            FileWriter::WriteNow(r_t.file, r_t.pending.get(), r_t.pendingSize);
+        r_t.writer->Give(std::move(r_t.pending));
+        r_t.pendingSize = 0;
+        if (r_t.file.failed.load(std::memory_order_acquire))
+            Refuse(r_t, WebResult::DataProcessingError, WriteError(r_t));
+        ::close(r_t.file.fd);
+        r_t.file.fd = -1;
     }
 
     static void Release(CURL* r_easy, Active& r_entry) {

@@ -10,7 +10,8 @@ struct Transfer;
 
 // The one thread that runs every transfer, on libcurl's multi interface. Started on first use
 // and stopped at process exit; requests still running then are dropped. The main thread hands
-// transfers over and asks for aborts; both wake the thread at once.
+// transfers over and asks for aborts; both wake the thread at once. File bodies go to the file
+// through a FileWriter thread, so that the file system's time is not taken from the sockets.
 class NetworkThread {
 public:
     static NetworkThread& Shared();

@@ -4,6 +4,7 @@
 // Internal to platform/web.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "platform/image/Texture.h"
 #include "platform/web/CertificateHandler.h"
+#include "platform/web/FileWriter.h"
 #include "platform/web/WebResult.h"
 
 namespace platform::web::detail {
@@ -38,7 +40,13 @@ struct Transfer {
 
     // Network thread only.
     void* easy = nullptr;
-    int fd = -1;
+    FileWriter* writer = nullptr;  // set for file downloads
+    FileTarget file;
+    // Body bytes not yet handed to the writer: the client gives the body in small pieces, and
+    // few large writes cost the file system far less than many small ones.
+    std::unique_ptr<char[]> pending;
+    std::size_t pendingSize = 0;
+    std::chrono::steady_clock::time_point lastBody;  // when `pending` last took bytes
     std::string host;
     std::string statusLine;
     long status = 0;
@@ -51,6 +59,7 @@ struct Transfer {
 
     // Written by the network thread (and by Abort), read by the main thread.
     std::atomic<bool> aborted{false};
+    // Body bytes taken; for a file, bytes in the file, so that what progress shows is on disk.
     std::atomic<std::uint64_t> received{0};
     std::atomic<std::int64_t> expected{-1};  // body length of the final answer, -1 when unknown
 

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "tests/support/FaultServer.h"
 #include "tests/support/NginxServer.h"
@@ -93,6 +95,38 @@ TEST_F(WebRequestTest, WholeAndRangedDownloadsToFilesAreByteIdentical) {
         const std::string expected = c.ranged ? s_file.substr(c.first, c.last - c.first + 1) : s_file;
         EXPECT_EQ(request->responseCode(), c.ranged ? 206 : 200);
         EXPECT_TRUE(ReadFile(path) == expected) << "range " << c.first << "-" << c.last;
+    }
+}
+
+TEST_F(WebRequestTest, ParallelFileDownloadsEachGetTheirOwnBytesInOrder) {
+    // Several files written at once, each in many pieces: no piece may land in another file or
+    // out of order.
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < 6; ++i) {
+        auto request = WebRequest::Get(s_nginx->Url("files/big.bin"));
+        request->DownloadToFile(m_out / ("parallel" + std::to_string(i)));
+        if (i % 2 == 1) request->SetByteRange(1000 * i, s_file.size() - 1 - 1000 * i);
+        request->Send();
+        requests.push_back(std::move(request));
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(WaitDone(*requests[i]));
+        ASSERT_EQ(requests[i]->result(), WebResult::Success) << requests[i]->error();
+        const std::string expected = i % 2 == 1 ? s_file.substr(1000 * i, s_file.size() - 2000 * i) : s_file;
+        EXPECT_TRUE(ReadFile(m_out / ("parallel" + std::to_string(i))) == expected) << i;
+    }
+}
+
+TEST_F(WebRequestTest, AFileThatCannotBeWrittenIsADataErrorWhateverTheBodysLength) {
+    // A short body is written only once the transfer ends; a long one fails while it runs. Both
+    // must fail, not report success with the bytes lost.
+    for (const char* path : {"hello.txt", "files/big.bin"}) {
+        auto request = WebRequest::Get(s_nginx->Url(path));
+        request->DownloadToFile("/dev/full");
+        request->Send();
+        ASSERT_TRUE(WaitDone(*request)) << path;
+        EXPECT_EQ(request->result(), WebResult::DataProcessingError) << path;
+        EXPECT_NE(request->error().find("could not write \"/dev/full\""), std::string::npos) << request->error();
     }
 }
 
@@ -221,6 +255,18 @@ TEST_F(WebRequestFaultTest, AnAnswerThatIgnoresTheRangeIsRefusedBeforeAnyByteIsW
     whole->Send();
     ASSERT_TRUE(WaitDone(*whole));
     EXPECT_EQ(whole->result(), WebResult::Success);
+}
+
+TEST_F(WebRequestFaultTest, ABodyWithoutALengthIsWrittenWhole) {
+    const std::string body = PatternBytes(1000003, 3);
+    m_server.Route("/unsized", FaultServer::Reply{.body = body, .sendContentLength = false});
+    const std::string path = m_out / "unsized";
+    auto request = WebRequest::Get(m_server.Url("/unsized"));
+    request->DownloadToFile(path);
+    request->Send();
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->result(), WebResult::Success) << request->error();
+    EXPECT_TRUE(ReadFile(path) == body);
 }
 
 TEST_F(WebRequestFaultTest, BrokenTransfersEndWithAConnectionError) {
