@@ -6,6 +6,7 @@
 
 #include "core/async/Task.h"
 #include "core/util/Exception.h"
+#include "platform/clock/SleeperSlot.h"
 #include "platform/log/Log.h"
 
 namespace VORODE {
@@ -13,14 +14,9 @@ namespace {
 
 constexpr int kPassMilliseconds = 200;
 
-std::mutex g_sleeperLock;
-std::shared_ptr<platform::clock::Sleeper> g_sleeper;
-
-std::shared_ptr<platform::clock::Sleeper> CheckerSleeper() {
-    std::scoped_lock lock(g_sleeperLock);
-    if (g_sleeper) return g_sleeper;
-    // The real sleeper is a process-lifetime object; the shared_ptr must not delete it.
-    return std::shared_ptr<platform::clock::Sleeper>(&platform::clock::RealSleeper(), [](auto*) {});
+platform::clock::SleeperSlot& CheckerSleepers() {
+    static platform::clock::SleeperSlot slot;
+    return slot;
 }
 
 // (int)(seconds * 1000f) with .NET's float arithmetic, saturating instead of undefined.
@@ -338,8 +334,7 @@ void GameThreadSingleton::OnRetire() {
 }
 
 void GameThreadSingleton::SetCheckerSleeper(std::shared_ptr<platform::clock::Sleeper> r_sleeper) {
-    std::scoped_lock lock(g_sleeperLock);
-    g_sleeper = std::move(r_sleeper);
+    CheckerSleepers().Set(std::move(r_sleeper));
 }
 
 void GameThreadSingleton::Enqueue(const std::shared_ptr<GameThreadMainThreadArgs>& r_args) {
@@ -396,7 +391,7 @@ void GameThreadSingleton::AddDelay(const void* r_class, int r_miniSecond, std::f
             m_threadCheckDelayToDo = true;
             finished = std::move(m_checker);
             m_checker = std::jthread(
-                [this, sleeper = CheckerSleeper()](std::stop_token r_stop) { CheckerLoop(r_stop, sleeper); });
+                [this, sleeper = CheckerSleepers().Get()](std::stop_token r_stop) { CheckerLoop(r_stop, sleeper); });
         }
     }
 }
