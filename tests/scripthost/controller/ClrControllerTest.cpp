@@ -369,3 +369,21 @@ TEST_F(ClrControllerFake, InstancesOfAdaptedClassesComeBackAsTheAdaptorsObject) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClrControllerFake, TheHotfixRowTellsInterpretedTypesFromHostTypes) {
+    ASSERT_TRUE(Table("Load", {Image(), Symbols()}).hit);
+    auto isHotfix = [this](const core::Value& r_instance) {
+        return GAME::InterClassHelper::RunMethod("GAME.HotfixHelper", "IsHotfixType", r_instance);
+    };
+    EXPECT_EQ(isHotfix(IL::HostSideObjects::Of(fake, fake.ReflectionType(main))).result, core::Value(true));
+    EXPECT_EQ(isHotfix(IL::HostSideObjects::Of(fake, fake.ReflectionType(hostType))).result, core::Value(false));
+    EXPECT_EQ(isHotfix(core::Value()).result, core::Value(false));
+    log.Clear();
+    auto notAType = isHotfix(core::Value("GAME.Main"));
+    EXPECT_FALSE(notAType.hit) << "an object that is not a type object fails the row";
+    EXPECT_EQ(Errors().size(), 2u);
+}
+
+}  // namespace
