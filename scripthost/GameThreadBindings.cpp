@@ -10,6 +10,7 @@
 #include "core/dispatch/GameThreadSingleton.h"
 #include "platform/clr/InternalCallTable.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/ScriptCallback.h"
 #include "scripthost/delegates/ManagedDelegates.h"
 #include "scripthost/types/TypeWords.h"
 
@@ -28,7 +29,9 @@ const void* OwnerOf(std::int64_t r_owner) {
 // No delegate gives no action: the request is kept and counted down, and nothing runs.
 std::function<void()> ActionOf(ManagedRef r_action) {
     if (!r_action) return {};
-    return IL::WrapDelegate<IL::Action<>>(IL::ClrController::appDomain(), std::move(r_action));
+    return [action = IL::WrapDelegate<IL::Action<>>(IL::ClrController::appDomain(), std::move(r_action))] {
+        IL::ScriptCallback::Run(action);
+    };
 }
 
 void PostToMainThread(ManagedRef r_action, ManagedRef r_arg) {
@@ -36,7 +39,7 @@ void PostToMainThread(ManagedRef r_action, ManagedRef r_arg) {
     if (r_action) {
         call = [action = IL::WrapDelegate<IL::Action<IL::words::Object>>(IL::ClrController::appDomain(),
                                                                          std::move(r_action)),
-                arg = Value(std::move(r_arg))] { action(arg); };
+                arg = Value(std::move(r_arg))] { IL::ScriptCallback::Run([&] { action(arg); }); };
     }
     GameThreadSingleton::instance().RunOnMainThread(std::move(call));
 }

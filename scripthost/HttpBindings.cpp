@@ -8,6 +8,7 @@
 #include "content/http/Http.h"
 #include "platform/clr/InternalCallTable.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/ScriptCallback.h"
 #include "scripthost/delegates/ManagedDelegates.h"
 #include "scripthost/types/TypeWords.h"
 
@@ -23,7 +24,8 @@ void Get(std::string r_url, ManagedRef r_done, std::int32_t r_timeOut, bool r_lo
         callback = HttpCallback(
             [done = IL::WrapDelegate<Done>(IL::ClrController::appDomain(), std::move(r_done))](
                 const std::shared_ptr<HttpResult>& r_result) {
-                done(r_result->url(), r_result->error(), r_result->response_code(), r_result->reply());
+                IL::ScriptCallback::Run(
+                    [&] { done(r_result->url(), r_result->error(), r_result->response_code(), r_result->reply()); });
             },
             "VORODE.Http interpreted callback");
     }

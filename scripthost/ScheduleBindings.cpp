@@ -37,6 +37,13 @@ void CompleteManaged(const ManagedRef& r_awaiter) {
 void CompleteAfter(float r_delay, ManagedRef r_awaiter) {
     if (!r_awaiter) throw platform::clr::ManagedThrow::NullReference("Schedule.Delay: no awaiter");
     std::shared_ptr<Awaiter> awaiter = Schedule::instance().Delay(r_delay);
+    // A delay that is already over (none, or a negative one) completed inside Delay, before a
+    // continuation could be stored: complete the managed awaiter now, so an await goes straight on
+    // instead of waiting for a completion that has happened.
+    if (awaiter->IsCompleted()) {
+        CompleteManaged(r_awaiter);
+        return;
+    }
     awaiter->OnCompleted([managed = std::move(r_awaiter)] { CompleteManaged(managed); });
 }
 

@@ -70,6 +70,8 @@ TEST_F(HostServicesOnMono, InterpretedCodeUsesTheHostsServicesOnTheRightThreads)
     EXPECT_EQ(Result("posted from"), "other");
     EXPECT_EQ(Result("posted"), "");
     EXPECT_EQ(Result("awaiting"), "suspended");
+    // A delay that is already over does not suspend the routine.
+    EXPECT_EQ(Result("awaiting no delay"), "ran through");
     Frame(0.25f);
     EXPECT_EQ(Result("posted"), "work ran on main");
     EXPECT_EQ(Result("resumed"), "");
@@ -93,6 +95,45 @@ TEST_F(HostServicesOnMono, InterpretedCodeUsesTheHostsServicesOnTheRightThreads)
             EXPECT_EQ(platform::clr::InternalCallTable::Mismatches(domain, assembly), std::vector<std::string>{});
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each service reports a throwing callback its own way (the drain's tick, the checker's error
+// line, the request's failure line, the awaiter's log line), with the interpreted stack, and its
+// next callback still runs.
+TEST_F(HostServicesOnMono, ThrowingCallbacksAreReportedAndTheServicesGoOn) {
+    const Value args[] = {Value(m_nginx.Url("/hello.txt"))};
+    ClrController::CallFunction(kDemo, "StartFailing", {}, args);
+    const char* const after[] = {"after posted failure", "after delayed failure", "after http failure",
+                                 "after continuation failure"};
+    ASSERT_TRUE(FramesUntil([&] {
+        return std::all_of(std::begin(after), std::end(after),
+                           [](const char* r_name) { return !Result(r_name).empty(); });
+    }));
+    EXPECT_EQ(Result("after delayed failure"), "other");
+    for (const char* name : {"after posted failure", "after http failure", "after continuation failure"})
+        EXPECT_EQ(Result(name), "main") << name;
+
+    std::vector<std::string> errors = log().Texts(Level::Error);
+    auto line = [&](const std::string& r_message) {
+        auto found = std::find_if(errors.begin(), errors.end(), [&](const std::string& r_line) {
+            return r_line.find(r_message) != std::string::npos;
+        });
+        return found == errors.end() ? std::string() : *found;
+    };
+    // The posted call's failure ends that frame's drain and reaches the engine's report of the tick.
+    EXPECT_EQ(line("posted failure"), "Update threw: posted failure");
+    for (const char* message : {"delayed failure", "http failure"}) {
+        std::string reported = line(message);
+        EXPECT_NE(reported.find("GAME.HostServicesDemo"), std::string::npos) << message << ": " << reported;
+    }
+    EXPECT_TRUE(line("delayed failure").starts_with("delayed failure\n")) << line("delayed failure");
+    EXPECT_TRUE(std::regex_match(line("continuation failure"),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}  continuation failure)")))
+        << line("continuation failure");
 }
 
 }  // namespace
