@@ -26,10 +26,13 @@ namespace VORODE
 
         public void Cache() { }
 
-        // Any thread: r_action(r_arg) runs on the main thread in the next frame's drain.
-        public void RunOnMainThread(Action<object> r_action, object r_arg)
+        // Any thread: r_action(r_arg) runs on the main thread in the next frame's drain (or in the
+        // current one, when a call of that drain posts it).
+        public GameThreadMainThreadArgs RunOnMainThread(Action<object> r_action, object r_arg)
         {
-            PostToMainThread(r_action, r_arg);
+            GameThreadMainThreadArgs call = new GameThreadMainThreadArgs(r_action, r_arg);
+            PostToMainThread(call.Run, null);
+            return call;
         }
 
         // Any thread: r_action runs on the checker thread after r_delayTime seconds.

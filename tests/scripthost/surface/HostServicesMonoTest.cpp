@@ -74,6 +74,8 @@ TEST_F(HostServicesOnMono, InterpretedCodeUsesTheHostsServicesOnTheRightThreads)
     EXPECT_EQ(Result("awaiting no delay"), "ran through");
     Frame(0.25f);
     EXPECT_EQ(Result("posted"), "work ran on main");
+    EXPECT_EQ(Result("cancelled call"), "");
+    EXPECT_EQ(Result("order"), "call,onRun True on main");
     EXPECT_EQ(Result("resumed"), "");
     // The frame that completes the half-second delay resumes the routine inside the completion.
     Frame(0.25f);
