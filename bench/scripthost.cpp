@@ -1,7 +1,8 @@
 // Host-to-interpreted calls through the script host, beside the raw runtime call of the same
 // method: by a cached method handle (Helper::Invoke, as adaptors call), by class and method name
 // (ClrController::CallFunction, its lookups served from the per-class cache), the by-name lookup
-// alone, and the call-table row the boot and listeners use.
+// alone, the call-table row the boot and listeners use, and a managed delegate that interpreted
+// code handed to the host, called back from the main thread and from threads of other origin.
 #include <benchmark/benchmark.h>
 #include <mono/jit/jit.h>
 #include <mono/metadata/assembly.h>
@@ -14,12 +15,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/calltable/InterClassHelper.h"
 #include "platform/clr/Domain.h"
+#include "platform/clr/Runtime.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/Helper.h"
+#include "scripthost/delegates/ManagedDelegates.h"
+#include "scripthost/types/TypeWords.h"
 
 namespace {
 
@@ -97,6 +102,61 @@ void CallTableRowByName(benchmark::State& r_state) {
         benchmark::DoNotOptimize(GAME::InterClassHelper::RunMethod("IL.ClrController", "CallFunction", {}, params));
 }
 BENCHMARK(CallTableRowByName);
+
+// A managed delegate (GAME.BinaryOp over GAME.Main.Add) as the host keeps one it was given: through
+// its GC handle, called by the delegate invoker.
+using BinaryOp = IL::Func<IL::words::Int, IL::words::Int, IL::words::Int>;
+
+BinaryOp::Callable ManagedCallback() {
+    platform::clr::Domain& domain = Loaded();
+    platform::clr::MethodHandle add = domain.FindMethod(domain.FindType("GAME.Main"), "Add", 2);
+    auto made = domain.CreateDelegate(domain.FindType("GAME.BinaryOp"), add, {});
+    if (!made) std::abort();
+    return IL::WrapDelegate<BinaryOp>(domain, made.value());
+}
+
+void DelegateCallbackOnTheMainThread(benchmark::State& r_state) {
+    BinaryOp::Callable callback = ManagedCallback();
+    for (auto _ : r_state) benchmark::DoNotOptimize(callback(40, 2));
+}
+BENCHMARK(DelegateCallbackOnTheMainThread);
+
+// A thread the host did not start (a socket completion, a thread of a library): the invoker
+// attaches it for each call and detaches it afterwards.
+void DelegateCallbackOnAForeignThread(benchmark::State& r_state) {
+    BinaryOp::Callable callback = ManagedCallback();
+    std::thread foreign([&] {
+        for (auto _ : r_state) benchmark::DoNotOptimize(callback(40, 2));
+    });
+    foreign.join();
+}
+BENCHMARK(DelegateCallbackOnAForeignThread)->UseRealTime();
+
+// A thread that ran the host's thread-start hook (pool and worker threads): attached for its
+// lifetime, so a call costs what it costs on the main thread.
+void DelegateCallbackOnAThreadAttachedForLife(benchmark::State& r_state) {
+    BinaryOp::Callable callback = ManagedCallback();
+    std::thread worker([&] {
+        platform::clr::Runtime::OnThreadStart();
+        for (auto _ : r_state) benchmark::DoNotOptimize(callback(40, 2));
+    });
+    worker.join();
+}
+BENCHMARK(DelegateCallbackOnAThreadAttachedForLife)->UseRealTime();
+
+// The first call of a new foreign thread: the thread's start, its attachment, the call, and its
+// detachment when it ends.
+void DelegateCallbackFirstCallOfAFreshThread(benchmark::State& r_state) {
+    BinaryOp::Callable callback = ManagedCallback();
+    for (auto _ : r_state) std::thread([&] { benchmark::DoNotOptimize(callback(40, 2)); }).join();
+}
+BENCHMARK(DelegateCallbackFirstCallOfAFreshThread)->UseRealTime();
+
+// The thread's start and end alone, to set the figure above against.
+void FreshThreadWithoutACall(benchmark::State& r_state) {
+    for (auto _ : r_state) std::thread([] { benchmark::ClobberMemory(); }).join();
+}
+BENCHMARK(FreshThreadWithoutACall)->UseRealTime();
 
 }  // namespace
 

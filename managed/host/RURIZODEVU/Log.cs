@@ -9,5 +9,8 @@ namespace RURIZODEVU
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void Info(string r_str);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Error(string r_str);
     }
 }

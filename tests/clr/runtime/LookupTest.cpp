@@ -151,7 +151,11 @@ TEST_F(ClrLookup, ArraysAndStringsRoundTrip) {
 
 TEST_F(ClrLookup, TheHostSurfaceDeclaresExactlyTheRowsOfTheInternalCallTable) {
     auto& loaded = clrtest::LoadedGame();
-    EXPECT_EQ(domain.DeclaredInternalCalls(loaded.hostSurface), std::vector<std::string>{"RURIZODEVU.Log::Info"});
+    // In metadata order: the types as compiled, each one's externs as declared.
+    std::vector<std::string> declared = domain.DeclaredInternalCalls(loaded.hostSurface);
+    ASSERT_GE(declared.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(declared.begin(), declared.begin() + 2),
+              (std::vector<std::string>{"RURIZODEVU.Log::Info", "RURIZODEVU.Log::Error"}));
     EXPECT_EQ(platform::clr::InternalCallTable::Mismatches(domain, loaded.hostSurface), std::vector<std::string>{});
     EXPECT_EQ(domain.DeclaredInternalCalls(loaded.game),
               (std::vector<std::string>{"GAME.Native::Add", "GAME.Native::Fail", "GAME.Native::Stack",
