@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/async/Task.h"
+#include "core/async/ThreadStartHook.h"
 #include "core/util/Exception.h"
 #include "platform/clock/SleeperSlot.h"
 #include "platform/log/Log.h"
@@ -407,6 +408,7 @@ void GameThreadSingleton::CancelDelayToDo(const void* r_class, std::string_view 
 }
 
 void GameThreadSingleton::CheckerLoop(std::stop_token r_stop, std::shared_ptr<platform::clock::Sleeper> r_sleeper) {
+    core::ThreadStartHook::Run();  // delayed actions may run interpreted code
     for (;;) {
         if (r_stop.stop_requested()) break;
         if (!CheckerPass(true)) return;
