@@ -10,16 +10,6 @@ namespace VORODE
     {
         static readonly GameThreadSingleton s_instance = new GameThreadSingleton();
 
-        // Owners of delayed calls are told apart by an id given on first use and kept for the
-        // owner's lifetime: the host never holds the owner itself, and ids are never reused.
-        static readonly ConditionalWeakTable<object, OwnerId> s_owners = new ConditionalWeakTable<object, OwnerId>();
-        static long s_lastOwnerId;
-
-        sealed class OwnerId
-        {
-            public readonly long value = Interlocked.Increment(ref s_lastOwnerId);
-        }
-
         GameThreadSingleton() { }
 
         public static GameThreadSingleton instance { get { return s_instance; } }
@@ -53,7 +43,7 @@ namespace VORODE
 
         static long OwnerKey(object r_class)
         {
-            return r_class == null ? 0 : s_owners.GetValue(r_class, _ => new OwnerId()).value;
+            return OwnerIds.Of(r_class);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
