@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Device.h"
 #include "scripthost/ClrController.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/content/ContentFixture.h"
@@ -129,6 +130,46 @@ TEST_F(ContentServicesOnMono, GzipBytesComeBackDecompressedOrAsNull) {
     EXPECT_EQ(gunzip(Bytes(testsupport::ToBytes("not gzip at all"))), "null");
     EXPECT_TRUE(ErrorContaining("gzip.unzip error : ").starts_with("gzip.unzip error : "))
         << ::testing::PrintToString(log().Texts(Level::Error));
+}
+
+// The packaged-content reader's task is complete when Load returns, so the awaiting routine goes
+// straight on: its outcome is there before the call returns, without a frame.
+TEST_F(ContentServicesOnMono, PackagedContentIsReadBeforeLoadReturns) {
+    testsupport::TempDir packaged{"gamehost-packaged"};
+    testsupport::WriteFile(packaged / "resources.cfg", "key=1");
+    platform::device::Settings settings;
+    settings.Set("persistent_data_path", DataPath());
+    settings.Set("streaming_assets_path", packaged.path());
+    platform::device::Device device(settings);
+    platform::device::SetCurrent(&device);
+
+    const Value args[] = {Value("resources.cfg")};
+    ClrController::CallFunction(kDemo, "ReadPackaged", {}, args);
+    EXPECT_EQ(Result("packaged bytes"), "SUCCESS 5 [] on main later");
+    EXPECT_EQ(Result("packaged text"), "SUCCESS 0 [key=1] on main later");
+    EXPECT_EQ(Result("packaged missing"), "FAILED 0 [] on main later");
+    EXPECT_TRUE(ErrorContaining("读取StreamAssets失败 , ex = ").starts_with("读取StreamAssets失败 , ex = "));
+    platform::device::SetCurrent(nullptr);
+}
+
+// The stepwise extraction ends through the interpreted callbacks on the main thread; an entry that
+// climbs out of the folder and null bytes end through the error callback, and null bytes without
+// one do nothing.
+TEST_F(ContentServicesOnMono, TarExtractionEndsThroughTheInterpretedCallbacks) {
+    testsupport::TempDir sandbox{"gamehost-tar"};
+    const std::string target = sandbox / "out";
+    std::filesystem::create_directories(target);
+    const Value args[] = {Bytes(ArchiveBuilder::Tar({{.name = "d/", .kind = ArchiveBuilder::Kind::Folder},
+                                                     {.name = "d/f.txt", .data = "tarred"}})),
+                          Bytes(ArchiveBuilder::Tar({{.name = "../escaped.txt", .data = "x"}})), Value(target)};
+    ClrController::CallFunction(kDemo, "Untar", {}, args);
+    EXPECT_EQ(Result("untar null"), "error on main later");
+
+    ASSERT_TRUE(FramesUntil([] { return !Result("untar").empty() && !Result("untar hostile").empty(); }));
+    EXPECT_EQ(Result("untar"), "success on main later");
+    EXPECT_EQ(testsupport::ReadFile(target + "/d/f.txt"), "tarred");
+    EXPECT_EQ(Result("untar hostile"), "error on main later");
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "escaped.txt"));
 }
 
 // An interpreted listener hears progress and one outcome on the main thread; a block asks for its
