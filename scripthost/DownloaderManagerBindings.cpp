@@ -90,7 +90,7 @@ void Start(std::string r_url, std::string r_savePath, float r_timeOut, bool r_us
 void Probe(std::string r_url, float r_timeOut, ManagedRef r_complete) {
     auto target = std::make_shared<ManagedTransfer>(std::move(r_url), std::string(), r_timeOut, false, 0, 0);
     IL::ManagedTask::Hand<IL::Action<IL::words::ULong>>(
-        DownloaderManager::TryGetLengthAsync(std::move(target)), std::move(r_complete), {},
+        DownloaderManager::TryGetLengthAsync(std::move(target)), std::move(r_complete),
         [](std::uint64_t r_length) { return std::make_tuple(r_length); });
 }
 

@@ -57,7 +57,7 @@ void Send(std::string r_url, ManagedRef r_form, ManagedRef r_done, std::int32_t 
 void SendTask(std::string r_url, ManagedRef r_form, ManagedRef r_complete, std::int32_t r_timeOut, bool r_log) {
     std::optional<platform::web::WebForm> form = FormOf(r_form);
     IL::ManagedTask::Hand<Done>(Http::RequestTask(r_url, form ? &*form : nullptr, r_timeOut, r_log),
-                                std::move(r_complete), {}, [](const std::shared_ptr<HttpResult>& r_result) {
+                                std::move(r_complete), [](const std::shared_ptr<HttpResult>& r_result) {
                                     return std::make_tuple(r_result->url(), r_result->error(),
                                                            r_result->response_code(), r_result->reply());
                                 });

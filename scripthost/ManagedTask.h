@@ -1,24 +1,20 @@
 #pragma once
 
 #include <exception>
-#include <optional>
-#include <string>
 #include <tuple>
 #include <utility>
 
 #include "core/async/Task.h"
-#include "core/util/Exception.h"
 #include "platform/clr/ManagedRef.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ScriptCallback.h"
 #include "scripthost/delegates/DelegateShape.h"
 #include "scripthost/delegates/ManagedDelegates.h"
-#include "scripthost/types/TypeWords.h"
 
 namespace IL {
 
 // Hands a host task to interpreted code as the managed task of a VORODE.HostTask<T>, whose
-// Complete and Fail the binding receives as delegates.
+// Complete the binding receives as a delegate.
 //
 // The completer is called where the host task resumes its waiters: on the main thread, inside the
 // completing call when that was on the main thread (otherwise the task posts the resumption
@@ -26,35 +22,26 @@ namespace IL {
 // awaiting the managed task resumes inside that call too, while what the host task carries (an
 // HTTP request's record, say) is still alive. A task that can never complete (its producer is
 // gone, as with a request still in flight at quit) never completes the managed one either; the
-// delegates are released with it.
+// delegate is released with it.
+//
+// The host tasks handed over this way complete with a result, never with a failure (their
+// failures are results); should one fault, its failure is left unobserved, so the host's task
+// logs it when it goes, and the managed task stays pending.
 class ManagedTask {
 public:
     ManagedTask() = delete;
 
     // r_arguments turns the host task's result into the completer's arguments, as a tuple in the
-    // order of Shape. A faulted host task calls r_fail (when given) with the failure's message.
+    // order of Shape.
     template <class Shape, class T, class Arguments>
-    static void Hand(const core::Task<T>& r_task, platform::clr::ManagedRef r_complete,
-                     platform::clr::ManagedRef r_fail, Arguments r_arguments) {
-        platform::clr::Domain& domain = ClrController::appDomain();
-        auto complete = WrapDelegate<Shape>(domain, std::move(r_complete));
-        typename Action<words::Text>::Callable fail;
-        if (r_fail) fail = WrapDelegate<Action<words::Text>>(domain, std::move(r_fail));
-        r_task.ContinueWith([complete = std::move(complete), fail = std::move(fail),
-                             arguments = std::move(r_arguments)](const core::Task<T>& r_done) {
-            std::optional<decltype(arguments(r_done.Result()))> values;
-            std::string failure;
-            try {
-                values.emplace(arguments(r_done.Result()));
-            } catch (...) {
-                failure = core::ExceptionMessage(std::current_exception());
-            }
-            if (values) {
-                ScriptCallback::Run([&] { std::apply(complete, std::move(*values)); });
-            } else if (fail) {
-                ScriptCallback::Run([&] { fail(failure); });
-            }
-        });
+    static void Hand(const core::Task<T>& r_task, platform::clr::ManagedRef r_complete, Arguments r_arguments) {
+        auto complete = WrapDelegate<Shape>(ClrController::appDomain(), std::move(r_complete));
+        r_task.ContinueWith(
+            [complete = std::move(complete), arguments = std::move(r_arguments)](const core::Task<T>& r_done) {
+                if (r_done.IsFaulted()) return;
+                auto values = arguments(r_done.Result());
+                ScriptCallback::Run([&] { std::apply(complete, std::move(values)); });
+            });
     }
 };
 

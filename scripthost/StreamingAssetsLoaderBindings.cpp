@@ -10,6 +10,8 @@
 #include "platform/clr/InternalCallTable.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ManagedTask.h"
+#include "scripthost/delegates/DelegateShape.h"
+#include "scripthost/types/TypeWords.h"
 
 namespace GAME {
 namespace {
@@ -22,7 +24,7 @@ void Read(std::string r_fileFullName, bool r_isByte, ManagedRef r_complete) {
     // has one of its own.
     StreamingAssetsLoader loader;
     IL::ManagedTask::Hand<Complete>(
-        loader.Load(r_fileFullName, r_isByte), std::move(r_complete), {},
+        loader.Load(r_fileFullName, r_isByte), std::move(r_complete),
         [r_isByte](const std::shared_ptr<StreamingAssetsLoader::Info>& r_info) {
             platform::clr::Value bytes;
             if (r_isByte) bytes = platform::clr::Value(IL::ClrController::appDomain().NewBytes(r_info->bytes));

@@ -11,6 +11,8 @@
 #include "platform/clr/InternalCallTable.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ManagedTask.h"
+#include "scripthost/delegates/DelegateShape.h"
+#include "scripthost/types/TypeWords.h"
 
 namespace GAME {
 namespace {
@@ -24,14 +26,14 @@ auto Verdict() {
 
 void UnzipFile(std::string r_sourceFilePath, std::string r_unZipDir, ManagedRef r_complete) {
     IL::ManagedTask::Hand<Complete>(ZIP::Unzip(std::move(r_sourceFilePath), std::move(r_unZipDir)),
-                                    std::move(r_complete), {}, Verdict());
+                                    std::move(r_complete), Verdict());
 }
 
 // Null bytes cross as none, which the extraction refuses like empty data.
 void UnzipBytes(ManagedRef r_bytes, std::string r_unZipDir, ManagedRef r_complete) {
     std::vector<std::uint8_t> bytes;
     if (r_bytes) bytes = IL::ClrController::appDomain().ReadBytes(r_bytes).value_or(std::vector<std::uint8_t>{});
-    IL::ManagedTask::Hand<Complete>(ZIP::Unzip(std::move(bytes), std::move(r_unZipDir)), std::move(r_complete), {},
+    IL::ManagedTask::Hand<Complete>(ZIP::Unzip(std::move(bytes), std::move(r_unZipDir)), std::move(r_complete),
                                     Verdict());
 }
 

@@ -1,10 +1,9 @@
-using System;
 using System.Threading.Tasks;
 
 namespace VORODE
 {
     // The managed side of a host task: interpreted code awaits `task`; the host completes it on the
-    // main thread through Complete or Fail, which it receives as delegates.
+    // main thread through Complete, which it receives as a delegate.
     //
     // The source runs its continuations synchronously (no RunContinuationsAsynchronously), so a
     // routine that awaited `task` on the main thread, with no synchronization context of its own,
@@ -17,8 +16,5 @@ namespace VORODE
         public Task<T> task { get { return m_source.Task; } }
 
         public void Complete(T r_result) { m_source.TrySetResult(r_result); }
-
-        // A host task that failed: the awaiting routine sees an exception with the host's message.
-        public void Fail(string r_message) { m_source.TrySetException(new InvalidOperationException(r_message)); }
     }
 }
