@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/http/HttpResquestInstance.h"
 #include "platform/device/Device.h"
 #include "scripthost/ClrController.h"
 #include "tests/clr/support/ClrFixtures.h"
@@ -80,9 +81,12 @@ TEST_F(ContentServicesOnMono, AFormIsPostedAndTheCallbackGetsTheResultWithItsPar
 
 // The routine awaiting RequestTask resumes inside the request's completion on the main thread, so
 // it still reads the record's fields (the host resets the record once completion returns); a
-// failed exchange completes the task with an error, never with a failure.
+// failed exchange completes the task with an error, never with a failure; a request still in
+// flight at quit never completes its task.
 TEST_F(ContentServicesOnMono, AnAwaitedRequestResumesInlineOnTheMainThreadWithTheRecordIntact) {
-    const Value args[] = {Value(m_nginx.Url("/hello.txt")), Value(Unreachable())};
+    testsupport::FaultServer server;
+    server.Route("/silent", testsupport::FaultServer::Reply{.silent = true});
+    const Value args[] = {Value(m_nginx.Url("/hello.txt")), Value(Unreachable()), Value(server.Url("/silent"))};
     ClrController::CallFunction(kDemo, "RequestTasks", {}, args);
     EXPECT_EQ(Result("task before completion"), "pending");
 
@@ -90,6 +94,12 @@ TEST_F(ContentServicesOnMono, AnAwaitedRequestResumesInlineOnTheMainThreadWithTh
     EXPECT_EQ(Result("task"), "200 hello from nginx False task main inline");
     EXPECT_TRUE(Result("task unreachable").ends_with(" True task unreachable main inline"))
         << Result("task unreachable");
+
+    ASSERT_TRUE(FramesUntil([&] { return server.Hits("/silent") == 1; }));
+    VORODE::HttpResquestInstance::OnApplicationQuit();
+    for (int frame = 0; frame < 5; ++frame) Frame(1.0f / 60.0f);
+    ClrController::appDomain().CollectGarbage();
+    EXPECT_EQ(Result("task silent"), "");
 }
 
 // The extraction runs on a pool worker; its result comes back through the main-thread queue, and
@@ -182,7 +192,7 @@ TEST_F(ContentServicesOnMono, DownloadsReportToTheInterpretedListenerAndTheProbe
                           Value(m_nginx.Url("/missing.txt"))};
     ClrController::CallFunction(kDemo, "Download", {}, args);
 
-    const char* const names[] = {"whole", "one byte", "missing", "throwing", "length", "length missing"};
+    const char* const names[] = {"whole", "one byte", "missing", "throwing", "cancelled", "length", "length missing"};
     ASSERT_TRUE(FramesUntil([&] {
         return std::all_of(std::begin(names), std::end(names),
                            [](const char* r_name) { return !Result(r_name).empty(); }) &&
@@ -195,6 +205,7 @@ TEST_F(ContentServicesOnMono, DownloadsReportToTheInterpretedListenerAndTheProbe
     EXPECT_TRUE(Result("missing").starts_with("[")) << Result("missing");
     EXPECT_FALSE(Result("missing").starts_with("[]")) << Result("missing");
     EXPECT_TRUE(Result("throwing").starts_with("[listener failure]")) << Result("throwing");
+    EXPECT_EQ(Result("cancelled"), "[canceled] progress 0 on main later");
     EXPECT_NE(ErrorContaining("listener failure").find("下载失败 , url = "), std::string::npos);
     EXPECT_EQ(Result("length"), "17 main inline");
     EXPECT_EQ(Result("length missing"), "0 main inline");
