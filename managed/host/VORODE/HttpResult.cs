@@ -8,6 +8,8 @@ namespace VORODE
         public string error;
         public long response_code;
         public string reply;
+        // The caller's parameter, handed back untouched.
+        public object param;
 
         public override string ToString()
         {

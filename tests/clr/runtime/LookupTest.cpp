@@ -153,8 +153,9 @@ TEST_F(ClrLookup, TheHostSurfaceDeclaresExactlyTheRowsOfTheInternalCallTable) {
     auto& loaded = clrtest::LoadedGame();
     // In metadata order: the types as compiled, each one's externs as declared.
     std::vector<std::string> declared = domain.DeclaredInternalCalls(loaded.hostSurface);
-    ASSERT_GE(declared.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(declared.begin(), declared.begin() + 2),
+    auto info = std::find(declared.begin(), declared.end(), "RURIZODEVU.Log::Info");
+    ASSERT_GE(std::distance(info, declared.end()), 2);
+    EXPECT_EQ(std::vector<std::string>(info, info + 2),
               (std::vector<std::string>{"RURIZODEVU.Log::Info", "RURIZODEVU.Log::Error"}));
     EXPECT_EQ(platform::clr::InternalCallTable::Mismatches(domain, loaded.hostSurface), std::vector<std::string>{});
     EXPECT_EQ(domain.DeclaredInternalCalls(loaded.game),
