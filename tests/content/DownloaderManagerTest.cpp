@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "content/download/IDownloaderBlock.h"
@@ -77,7 +79,10 @@ TEST_F(DownloaderManagerTest, OnlyAWellFormedBlockAsksForARange) {
         recorder->end = c.end;
         DownloaderManager::StartDownLoad(recorder);
         ASSERT_TRUE(FramesUntil([&] { return recorder->completes > 0; }));
-        EXPECT_EQ(recorder->events, (std::vector<std::string>{"update 1", "complete "}));
+        // A poll may see the whole body before the request reports done, so "update 1" can repeat.
+        auto events = recorder->events;
+        events.erase(std::unique(events.begin(), events.end()), events.end());
+        EXPECT_EQ(events, (std::vector<std::string>{"update 1", "complete "}));
         auto seen = m_server.Requests().back();
         EXPECT_EQ(seen.headers.count("range") ? seen.headers["range"] : "", c.header);
         EXPECT_EQ(testsupport::ReadFile(recorder->savePath()).size(), c.bytes) << "the folder was made too";
