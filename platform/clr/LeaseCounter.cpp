@@ -37,7 +37,7 @@ struct LastSlot {
     std::uint64_t id = 0;
     Slot* slot = nullptr;
 };
-thread_local LastSlot t_last;  // trivially destructible: usable until the thread is gone
+thread_local LastSlot t_last;  // trivially destructible: usable until the thread is gone; id 0 is no counter's
 thread_local bool t_slotsGone = false;
 
 // The calling thread's slots. A thread ends with no lease alive, so dropping its slots leaves
@@ -74,30 +74,36 @@ LeaseCounter::~LeaseCounter() {
 }
 
 void LeaseCounter::Add(int r_delta) {
+    // Only this thread writes its slot: a plain load and store, no locked instruction. Kept free
+    // of the slow path so the common case is a few instructions.
+    if (t_last.id == m_id) [[likely]] {
+        std::atomic<int>& count = t_last.slot->count;
+        count.store(count.load(std::memory_order_relaxed) + r_delta, std::memory_order_relaxed);
+        return;
+    }
+    AddFirst(r_delta);
+}
+
+void LeaseCounter::AddFirst(int r_delta) {
+    Registry& registry = TheRegistry();
     if (t_slotsGone) {
-        Registry& registry = TheRegistry();
         std::scoped_lock lock(registry.mutex);
         if (registry.slots.contains(m_id)) registry.strays[m_id] += r_delta;
         return;
     }
-    if (t_last.id != m_id) {
-        auto mine = std::find_if(t_slots.claimed.begin(), t_slots.claimed.end(),
-                                 [&](const auto& r_claimed) { return r_claimed.first == m_id; });
-        if (mine == t_slots.claimed.end()) {
-            auto slot = std::make_shared<Slot>();
-            {
-                Registry& registry = TheRegistry();
-                std::scoped_lock lock(registry.mutex);
-                registry.slots[m_id].push_back(slot);
-            }
-            t_slots.claimed.emplace_back(m_id, slot);
-            mine = std::prev(t_slots.claimed.end());
+    auto mine = std::find_if(t_slots.claimed.begin(), t_slots.claimed.end(),
+                             [&](const auto& r_claimed) { return r_claimed.first == m_id; });
+    if (mine == t_slots.claimed.end()) {
+        auto slot = std::make_shared<Slot>();
+        {
+            std::scoped_lock lock(registry.mutex);
+            registry.slots[m_id].push_back(slot);
         }
-        t_last = {m_id, mine->second.get()};
+        t_slots.claimed.emplace_back(m_id, slot);
+        mine = std::prev(t_slots.claimed.end());
     }
-    // Only this thread writes the slot: a plain load and store, no locked instruction.
-    std::atomic<int>& count = t_last.slot->count;
-    count.store(count.load(std::memory_order_relaxed) + r_delta, std::memory_order_relaxed);
+    t_last = {m_id, mine->second.get()};
+    Add(r_delta);
 }
 
 int LeaseCounter::Total() const {

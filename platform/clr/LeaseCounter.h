@@ -20,6 +20,9 @@ public:
     int Total() const;
 
 private:
+    // A change of a thread whose last counter was another one (or that has none yet).
+    [[gnu::noinline]] void AddFirst(int r_delta);
+
     std::uint64_t m_id;  // never reused, so a thread's slot never outlives its meaning
 };
 
