@@ -115,6 +115,28 @@ BinaryOp::Callable ManagedCallback() {
     return IL::WrapDelegate<BinaryOp>(domain, made.value());
 }
 
+// The floor for the callbacks below: the same delegate's Invoke through a raw mono_runtime_invoke.
+void RawDelegateInvoke(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    platform::clr::MethodHandle add = domain.FindMethod(domain.FindType("GAME.Main"), "Add", 2);
+    auto made = domain.CreateDelegate(domain.FindType("GAME.BinaryOp"), add, {});
+    if (!made) std::abort();
+    MonoObject* target = mono_gchandle_get_target(made.value().GcHandle());
+    MonoMethod* invoke = mono_get_delegate_invoke(mono_object_get_class(target));
+    std::int32_t a = 40, b = 2;
+    void* args[] = {&a, &b};
+    for (auto _ : r_state) {
+        MonoObject* exception = nullptr;
+        MonoObject* result =
+            mono_runtime_invoke(invoke, mono_gchandle_get_target(made.value().GcHandle()), args, &exception);
+        std::int32_t sum;
+        std::memcpy(&sum, mono_object_unbox(result), sizeof sum);
+        benchmark::DoNotOptimize(sum);
+        if (exception != nullptr) r_state.SkipWithError("managed exception");
+    }
+}
+BENCHMARK(RawDelegateInvoke);
+
 void DelegateCallbackOnTheMainThread(benchmark::State& r_state) {
     BinaryOp::Callable callback = ManagedCallback();
     for (auto _ : r_state) benchmark::DoNotOptimize(callback(40, 2));
@@ -122,7 +144,9 @@ void DelegateCallbackOnTheMainThread(benchmark::State& r_state) {
 BENCHMARK(DelegateCallbackOnTheMainThread);
 
 // A thread the host did not start (a socket completion, a thread of a library): the invoker
-// attaches it for each call and detaches it afterwards.
+// attaches it for each call and detaches it afterwards. It is not attached for its lifetime: the
+// collector suspends attached threads with signals, and a library's own blocking calls on such a
+// thread need not retry on EINTR.
 void DelegateCallbackOnAForeignThread(benchmark::State& r_state) {
     BinaryOp::Callable callback = ManagedCallback();
     std::thread foreign([&] {

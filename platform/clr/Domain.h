@@ -10,6 +10,7 @@
 
 #include "platform/clr/Handle.h"
 #include "platform/clr/InternalCall.h"
+#include "platform/clr/LeaseCounter.h"
 #include "platform/clr/ManagedRef.h"
 #include "platform/clr/MethodInfo.h"
 #include "platform/clr/Outcome.h"
@@ -135,11 +136,11 @@ public:
     virtual std::int64_t LiveReferences() const = 0;
 
     // Interpreters lent out right now (see Lease).
-    int LentInterpreters() const noexcept { return m_lent.load(std::memory_order_relaxed); }
+    int LentInterpreters() const { return m_lent.Total(); }
 
 private:
     friend class Lease;
-    std::atomic<int> m_lent{0};
+    LeaseCounter m_lent;
 };
 
 }  // namespace platform::clr

@@ -54,6 +54,7 @@ std::shared_ptr<const DelegateInvoker> DelegateInvoker::OfDelegate(Domain& r_dom
                                                                    DelegateSignature r_signature) {
     std::shared_ptr<DelegateInvoker> invoker(new DelegateInvoker(r_domain, std::move(r_signature)));
     invoker->m_delegate = std::move(r_delegate);
+    if (invoker->m_delegate) invoker->m_self = platform::clr::Value(invoker->m_delegate);
     return invoker;
 }
 
@@ -68,29 +69,33 @@ platform::clr::Outcome<std::shared_ptr<const DelegateInvoker>> DelegateInvoker::
             "System.NullReferenceException", "a delegate of " + method.name + " needs a target", {}, {}};
     std::shared_ptr<DelegateInvoker> invoker(new DelegateInvoker(r_domain, std::move(r_signature)));
     invoker->m_method = r_method;
-    if (!method.isStatic) invoker->m_target = std::move(r_target);
+    if (!method.isStatic) invoker->m_self = std::move(r_target);
     return std::shared_ptr<const DelegateInvoker>(std::move(invoker));
 }
 
+void DelegateInvoker::CheckDelegate() const {
+    TypeHandle type = m_domain.TypeOf(m_delegate);
+    m_invoke = m_domain.DelegateInvokeMethod(type);
+    if (!m_invoke)
+        m_misfit = m_domain.FullName(type) + " is not a delegate";
+    else if (std::string misfit = Misfit(m_domain, m_invoke, m_signature); !misfit.empty())
+        m_misfit = m_domain.FullName(type) + " is no " + m_signature.Text() + ": " + misfit;
+}
+
 platform::clr::Value DelegateInvoker::Invoke(std::span<const platform::clr::Value> r_args) const {
-    platform::clr::Lease lease(m_domain);
     platform::clr::MethodHandle method = m_method;
-    platform::clr::Value self = m_target;
     if (!method) {
         if (!m_delegate)
             throw platform::clr::ManagedThrow::NullReference("the delegate behind " + m_signature.Text() + " is none");
-        method = m_domain.DelegateInvokeMethod(m_domain.TypeOf(m_delegate));
-        std::call_once(m_checked, [&] {
-            if (!method)
-                m_misfit = m_domain.FullName(m_domain.TypeOf(m_delegate)) + " is not a delegate";
-            else if (std::string misfit = Misfit(m_domain, method, m_signature); !misfit.empty())
-                m_misfit =
-                    m_domain.FullName(m_domain.TypeOf(m_delegate)) + " is no " + m_signature.Text() + ": " + misfit;
+        std::call_once(m_checked, [this] {
+            platform::clr::ThreadAttachment attachment(m_domain);  // the type checks may initialise classes
+            CheckDelegate();
         });
         if (!m_misfit.empty()) throw platform::clr::ManagedThrow::InvalidCast(m_misfit);
-        self = platform::clr::Value(m_delegate);
+        method = m_invoke;
     }
-    platform::clr::Outcome<platform::clr::Value> result = lease.Invoke(method, self, r_args);
+    platform::clr::Lease lease(m_domain);
+    platform::clr::Outcome<platform::clr::Value> result = lease.Invoke(method, m_self, r_args);
     if (!result) throw platform::clr::ManagedThrow(result.error());
     return m_signature.result ? std::move(result).value() : platform::clr::Value();
 }

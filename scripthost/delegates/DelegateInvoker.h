@@ -53,14 +53,21 @@ private:
     DelegateInvoker(platform::clr::Domain& r_domain, DelegateSignature r_signature)
         : m_domain(r_domain), m_signature(std::move(r_signature)) {}
 
+    // The managed delegate's Invoke method and whether it fits, worked out on the first call.
+    void CheckDelegate() const;
+
     platform::clr::Domain& m_domain;
     DelegateSignature m_signature;
     platform::clr::ManagedRef m_delegate;  // a managed delegate, or
     platform::clr::MethodHandle m_method;  // a method with
-    platform::clr::Value m_target;         // its target (none for a static method)
+    // The instance each call runs on: the managed delegate, or the method's target (none for a
+    // static method). Held as the Value the runtime takes so a call copies no GC handle.
+    platform::clr::Value m_self;
 
-    // The managed delegate's shape, checked once: its delegate type never changes.
+    // The managed delegate's Invoke method and shape, found and checked once: its delegate type
+    // never changes.
     mutable std::once_flag m_checked;
+    mutable platform::clr::MethodHandle m_invoke;
     mutable std::string m_misfit;
 };
 

@@ -22,12 +22,16 @@ namespace IL {
 // then passes the arguments unchanged and in order and returns the result unchanged.
 namespace detail {
 
-inline const DelegateInvoker& Expect(const std::shared_ptr<const DelegateInvoker>& r_act,
-                                     const DelegateSignature& r_shape) {
+// Whether r_act can be called as r_shape. Worked out once, when the callable is built: the
+// generic delegate and its signature never change, so the answer cannot either.
+inline bool Fits(const std::shared_ptr<const DelegateInvoker>& r_act, const DelegateSignature& r_shape) {
+    return r_act && r_act->signature() == r_shape;
+}
+
+// The failure of a call that does not fit; the texts are built only here.
+[[noreturn]] inline void Refuse(const std::shared_ptr<const DelegateInvoker>& r_act, const DelegateSignature& r_shape) {
     if (!r_act) throw platform::clr::ManagedThrow::NullReference("no delegate for " + r_shape.Text());
-    if (!(r_act->signature() == r_shape))
-        throw platform::clr::ManagedThrow::InvalidCast(r_act->signature().Text() + " is no " + r_shape.Text());
-    return *r_act;
+    throw platform::clr::ManagedThrow::InvalidCast(r_act->signature().Text() + " is no " + r_shape.Text());
 }
 
 }  // namespace detail
@@ -36,13 +40,18 @@ template <class... Ws>
 struct Action {
     using Callable = std::function<void(typename Ws::Cpp...)>;
 
-    static DelegateSignature Signature() { return DelegateSignature::Action({DelegateSignature::Of<Ws>()...}); }
+    // Built once: callables compare against it and registries copy it.
+    static const DelegateSignature& Signature() {
+        static const DelegateSignature signature = DelegateSignature::Action({DelegateSignature::Of<Ws>()...});
+        return signature;
+    }
 
     static Callable Over(std::shared_ptr<const DelegateInvoker> r_act) {
-        return [act = std::move(r_act)](typename Ws::Cpp... r_args) {
-            const DelegateInvoker& invoker = detail::Expect(act, Signature());
+        bool fits = detail::Fits(r_act, Signature());
+        return [act = std::move(r_act), fits](typename Ws::Cpp... r_args) {
+            if (!fits) detail::Refuse(act, Signature());
             std::array<platform::clr::Value, sizeof...(Ws)> args{Crossing<typename Ws::Cpp>::In(std::move(r_args))...};
-            invoker.Invoke(args);
+            act->Invoke(args);
         };
     }
 };
@@ -51,15 +60,18 @@ template <class R, class... Ws>
 struct Func {
     using Callable = std::function<typename R::Cpp(typename Ws::Cpp...)>;
 
-    static DelegateSignature Signature() {
-        return DelegateSignature::Function({DelegateSignature::Of<Ws>()...}, DelegateSignature::Of<R>());
+    static const DelegateSignature& Signature() {
+        static const DelegateSignature signature =
+            DelegateSignature::Function({DelegateSignature::Of<Ws>()...}, DelegateSignature::Of<R>());
+        return signature;
     }
 
     static Callable Over(std::shared_ptr<const DelegateInvoker> r_act) {
-        return [act = std::move(r_act)](typename Ws::Cpp... r_args) -> typename R::Cpp {
-            const DelegateInvoker& invoker = detail::Expect(act, Signature());
+        bool fits = detail::Fits(r_act, Signature());
+        return [act = std::move(r_act), fits](typename Ws::Cpp... r_args) -> typename R::Cpp {
+            if (!fits) detail::Refuse(act, Signature());
             std::array<platform::clr::Value, sizeof...(Ws)> args{Crossing<typename Ws::Cpp>::In(std::move(r_args))...};
-            return Crossing<typename R::Cpp>::Out(invoker.Invoke(args));
+            return Crossing<typename R::Cpp>::Out(act->Invoke(args));
         };
     }
 };

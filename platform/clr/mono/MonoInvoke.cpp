@@ -215,11 +215,12 @@ Outcome<Value> MonoRuntimeDomain::Call(const MethodRecord& r_record, const Value
             return LayerError("System.NullReferenceException",
                               "instance method " + info.name + " called without an instance");
         MonoClass* declaring = static_cast<MonoClass*>(const_cast<void*>(info.declaringType.Raw()));
-        if (mono_object_isinst(instance, declaring) == nullptr)
-            return LayerError("System.ArgumentException", "instance of " +
-                                                              FullName(TypeHandle(mono_object_get_class(instance))) +
+        MonoClass* actual = mono_object_get_class(instance);
+        // An instance of the declaring class itself (every delegate callback) needs no type walk.
+        if (actual != declaring && mono_object_isinst(instance, declaring) == nullptr)
+            return LayerError("System.ArgumentException", "instance of " + FullName(TypeHandle(actual)) +
                                                               " given for a method of " + FullName(info.declaringType));
-        if (info.isVirtual && mono_object_get_class(instance) != declaring) {
+        if (info.isVirtual && actual != declaring) {
             if (MonoMethod* overriding = mono_object_get_virtual_method(instance, method)) method = overriding;
         }
         self = r_record.valueTypeSelf ? mono_object_unbox(instance) : instance;

@@ -233,9 +233,22 @@ MonoClass* MonoRuntimeDomain::ClassOfFullName(std::string_view r_fullName) const
 
 AssemblyHandle MonoRuntimeDomain::AssemblyOf(TypeHandle r_type) const {
     if (!r_type) return {};
+    // Asked on every guarded call into interpreted code, nearly always of the same image. Records
+    // are never removed, so a hit stays true and is remembered per thread; a miss is not (the
+    // assembly may load later).
+    struct LastHit {
+        const MonoRuntimeDomain* domain;
+        MonoImage* image;
+        const AssemblyRecord* record;
+    };
+    thread_local LastHit t_lastHit{nullptr, nullptr, nullptr};
+    MonoImage* image = mono_class_get_image(AsClass(r_type));
+    if (t_lastHit.domain == this && t_lastHit.image == image) return AssemblyHandle(t_lastHit.record);
     std::shared_lock lock(m_assembliesMutex);
-    auto found = m_byImage.find(mono_class_get_image(AsClass(r_type)));
-    return found != m_byImage.end() ? AssemblyHandle(found->second) : AssemblyHandle();
+    auto found = m_byImage.find(image);
+    if (found == m_byImage.end()) return {};
+    t_lastHit = {this, image, found->second};
+    return AssemblyHandle(found->second);
 }
 
 std::string MonoRuntimeDomain::FullName(TypeHandle r_type) const {
