@@ -42,6 +42,18 @@ namespace VORODE
             return source.task;
         }
 
+        // A remote image (HttpTextureInstance): r_timeOut in whole seconds; null when none could be had.
+        public static Task<Texture2D> GetTexture(string r_url, int r_timeOut = 3, bool r_repeatWhenFail = true)
+        {
+            return HttpTextureInstance.GetTexture(r_url, r_timeOut, r_repeatWhenFail);
+        }
+
+        public static void GetTexture(string r_url, Action<Texture2D> r_callback, int r_timeOut = 3,
+                                      bool r_repeatWhenFail = true)
+        {
+            HttpTextureInstance.GetTexture(r_url, r_timeOut, r_callback, r_repeatWhenFail);
+        }
+
         static HttpResult Result(string r_url, string r_error, long r_code, string r_reply, object r_param)
         {
             return new HttpResult { url = r_url, error = r_error, response_code = r_code, reply = r_reply, param = r_param };

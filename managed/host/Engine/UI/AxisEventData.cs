@@ -1,0 +1,7 @@
+namespace Engine.UI
+{
+    // The data of a move (axis) event.
+    public partial class AxisEventData : BaseEventData
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace Engine.UI
+{
+    // The data of a pointer event.
+    public partial class PointerEventData : BaseEventData
+    {
+    }
+}
