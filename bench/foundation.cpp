@@ -83,7 +83,8 @@ void BM_GameFrameEventRaise(benchmark::State& r_state) {
     World world;
     auto& hub = VORODE::GameFrameEvent::instance();
     int calls = 0;
-    for (int i = 0; i < r_state.range(0); ++i) hub.AddEvent(VORODE::GameFrameEvent::EventType::Update, [&] { ++calls; });
+    for (int i = 0; i < r_state.range(0); ++i)
+        hub.AddEvent(VORODE::GameFrameEvent::EventType::Update, [&] { ++calls; });
     world.player->SetFixedDeltaTime(1000.0f);
     world.player->RunFrame(0.0f);
     auto before = g_allocations.load();
@@ -158,7 +159,8 @@ void BM_DelayToDoCheckerPass(benchmark::State& r_state) {
     std::vector<int> owners(static_cast<std::size_t>(r_state.range(0)));
     for (int i = 0; i < r_state.range(0); ++i) {
         if (i % 2)
-            dispatcher.DelayToDo(&owners[static_cast<std::size_t>(i)], 1 << 30, [] {}, "tag");
+            dispatcher.DelayToDo(
+                &owners[static_cast<std::size_t>(i)], 1 << 30, [] {}, "tag");
         else
             dispatcher.DelayToDo(nullptr, 1 << 30, [] {});
     }

@@ -14,8 +14,9 @@ const CallTableRow g_isHotfixType("GAME.HotfixHelper", "IsHotfixType", [](const 
     std::optional<platform::clr::ManagedRef> object = IL::HostSideObjects::InstanceOf(r_instance);
     platform::clr::Domain& domain = IL::ClrController::appDomain();
     platform::clr::TypeHandle type = object ? domain.FromReflectionType(*object) : platform::clr::TypeHandle();
-    if (!type) throw core::InvalidCastException("Unable to cast object of type '" + r_instance.TypeName() +
-                                                "' to type 'System.Type'.");
+    if (!type)
+        throw core::InvalidCastException("Unable to cast object of type '" + r_instance.TypeName() +
+                                         "' to type 'System.Type'.");
     return core::Value(IL::ClrController::IsInterpreted(domain, type));
 });
 

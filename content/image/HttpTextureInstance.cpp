@@ -14,9 +14,9 @@
 #include "core/async/ThreadPool.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/util/Exception.h"
-#include "platform/log/Log.h"
 #include "core/util/PathController.h"
 #include "core/util/ZADozodi.h"
+#include "platform/log/Log.h"
 #include "platform/web/WebRequest.h"
 
 namespace VORODE {
@@ -24,7 +24,6 @@ namespace {
 
 using platform::image::Texture;
 using TextureSource = core::TaskCompletionSource<std::shared_ptr<Texture>>;
-
 
 // Reads the whole file on a pool thread; none when fewer bytes came back than its length.
 core::Task<std::optional<std::vector<std::uint8_t>>> ReadWholeFileAsync(std::string r_path) {

@@ -49,8 +49,9 @@ void Dispatch(std::vector<Continuation>& r_continuations) {
             }
         });
         if (!posted)
-            platform::log::Error("A task completed off the main thread with no main-thread queue to resume on; "
-                                 "its waiter was dropped");
+            platform::log::Error(
+                "A task completed off the main thread with no main-thread queue to resume on; "
+                "its waiter was dropped");
     }
 }
 

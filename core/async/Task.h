@@ -388,23 +388,17 @@ public:
     Task<T> task() const { return Task<T>(m_producer->state); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U r_value) const {
+    requires(!std::is_void_v<U>) bool TrySetResult(U r_value) const {
         return m_producer->state->TrySetResult(std::move(r_value));
     }
     template <class U = T>
-        requires(std::is_void_v<U>)
-    bool TrySetResult() const {
-        return m_producer->state->TrySetResult();
-    }
+    requires(std::is_void_v<U>) bool TrySetResult() const { return m_producer->state->TrySetResult(); }
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(U r_value) const {
+    requires(!std::is_void_v<U>) void SetResult(U r_value) const {
         if (!TrySetResult(std::move(r_value))) throw TaskAlreadyCompleted();
     }
     template <class U = T>
-        requires(std::is_void_v<U>)
-    void SetResult() const {
+    requires(std::is_void_v<U>) void SetResult() const {
         if (!TrySetResult()) throw TaskAlreadyCompleted();
     }
     bool TrySetException(std::exception_ptr r_error) const { return m_producer->state->TrySetException(r_error); }

@@ -13,10 +13,8 @@
 namespace GAME {
 namespace {
 
-const core::HostClass& g_class = core::ClassRegistrar<AutoScripts>("GAME.AutoScripts")
-                                     .Constructor()
-                                     .Implements<IAutoScripts>()
-                                     .Register();
+const core::HostClass& g_class =
+    core::ClassRegistrar<AutoScripts>("GAME.AutoScripts").Constructor().Implements<IAutoScripts>().Register();
 
 std::vector<std::uint8_t> Blob(const platform::device::Settings& r_values, std::string_view r_key) {
     auto text = r_values.Find(r_key);

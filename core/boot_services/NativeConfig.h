@@ -35,11 +35,10 @@ public:
         std::string m_assetbundleFolder;
         std::string m_prefix;
 
-        JSON_RECORD(Data, "GAME.NativeConfig+Data", JSON_FIELD(m_seedUrl), JSON_FIELD(m_seedName),
-                    JSON_FIELD(m_secret), JSON_FIELD(m_scheme), JSON_FIELD(m_version_android),
-                    JSON_FIELD(m_apkVersion_android), JSON_FIELD(m_apkBuildNumber_android),
-                    JSON_FIELD(m_versionType), JSON_FIELD(m_usePdb), JSON_FIELD(m_assetbundleFolder),
-                    JSON_FIELD(m_prefix))
+        JSON_RECORD(Data, "GAME.NativeConfig+Data", JSON_FIELD(m_seedUrl), JSON_FIELD(m_seedName), JSON_FIELD(m_secret),
+                    JSON_FIELD(m_scheme), JSON_FIELD(m_version_android), JSON_FIELD(m_apkVersion_android),
+                    JSON_FIELD(m_apkBuildNumber_android), JSON_FIELD(m_versionType), JSON_FIELD(m_usePdb),
+                    JSON_FIELD(m_assetbundleFolder), JSON_FIELD(m_prefix))
     };
 
     // Asks the call table for "GAME.NativeConfig" / "IsTestMode": true only when the table answers

@@ -30,7 +30,8 @@ Bytes Transform(const char* r_method, Bytes r_bytes) {
 }  // namespace
 
 std::string ScriptableJsonFormatter::FilePath(std::string_view r_fullName) {
-    return (std::filesystem::path(platform::device::Current().persistentDataPath()) / (std::string(r_fullName) + ".json"))
+    return (std::filesystem::path(platform::device::Current().persistentDataPath()) /
+            (std::string(r_fullName) + ".json"))
         .string();
 }
 

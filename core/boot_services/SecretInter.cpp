@@ -16,7 +16,9 @@ namespace {
 
 using Bytes = std::shared_ptr<std::vector<std::uint8_t>>;
 
-Bytes Share(std::vector<std::uint8_t> r_bytes) { return std::make_shared<std::vector<std::uint8_t>>(std::move(r_bytes)); }
+Bytes Share(std::vector<std::uint8_t> r_bytes) {
+    return std::make_shared<std::vector<std::uint8_t>>(std::move(r_bytes));
+}
 
 const CallTableRow g_name("GAME.SecretInter", "GetSecretName",
                           [](const core::Value&, auto) { return core::Value(SecretInter::GetSecretName()); });

@@ -30,7 +30,8 @@ GameThreadByName::Handle GameThreadByName::RunOnMainThread(const core::Value& r_
 }
 
 GameThreadByName::Handle GameThreadByName::Queue(std::shared_ptr<GameThreadMethodArgs> r_call) {
-    return GameThreadSingleton::instance().RunOnMainThread(std::shared_ptr<GameThreadMainThreadArgs>(std::move(r_call)));
+    return GameThreadSingleton::instance().RunOnMainThread(
+        std::shared_ptr<GameThreadMainThreadArgs>(std::move(r_call)));
 }
 
 }  // namespace VORODE

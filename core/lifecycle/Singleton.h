@@ -32,8 +32,7 @@ public:
 
     // Releases the live instance (its OnRelease); nothing when there is none. Main thread.
     static void DestroySelf() {
-        if (T* live = m_instance.load(std::memory_order_acquire))
-            static_cast<Singleton<T>*>(live)->OnRelease();
+        if (T* live = m_instance.load(std::memory_order_acquire)) static_cast<Singleton<T>*>(live)->OnRelease();
     }
 
     std::string_view fullTypeName() const override { return T::kFullTypeName; }

@@ -24,8 +24,8 @@ public:
     Delegate(std::nullptr_t) {}
 
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-    Delegate(F&& r_callable)  // NOLINT: implicit on purpose, like a delegate conversion
+    requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
+        Delegate(F&& r_callable)  // NOLINT: implicit on purpose, like a delegate conversion
         : m_call(std::make_shared<const std::function<R(Args...)>>(std::forward<F>(r_callable))) {
         m_target = m_call.get();
     }

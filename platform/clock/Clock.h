@@ -66,8 +66,7 @@ public:
     // Lets r_count sleeps (current or future) return.
     void Release(int r_count = 1);
     // Waits until at least r_count sleeps have begun in total; false after r_timeout.
-    bool WaitForSleeps(std::int64_t r_count,
-                       std::chrono::milliseconds r_timeout = std::chrono::seconds(10));
+    bool WaitForSleeps(std::int64_t r_count, std::chrono::milliseconds r_timeout = std::chrono::seconds(10));
     std::int64_t SleepsBegun() const;
     std::chrono::milliseconds LastDuration() const;
 

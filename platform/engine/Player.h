@@ -56,7 +56,7 @@ public:
     void SetMaximumDeltaTime(float r_seconds) { m_maximumDelta = r_seconds; }
     float timeScale() const { return m_timeScale; }
     void SetTimeScale(float r_scale) { m_timeScale = r_scale; }
-    double time() const { return m_time; }              // scaled seconds since the first frame
+    double time() const { return m_time; }  // scaled seconds since the first frame
     double unscaledTime() const { return m_unscaledTime; }
     std::int64_t frameCount() const { return m_frameCount; }
     bool inFixedStep() const { return m_inFixedStep; }
@@ -73,11 +73,11 @@ private:
 
     std::thread::id m_mainThread;
     std::vector<std::shared_ptr<SceneObject>> m_objects;
-    std::vector<Component*> m_components;      // tick order = creation order
+    std::vector<Component*> m_components;  // tick order = creation order
     std::vector<Component*> m_unstarted;
     std::vector<std::weak_ptr<SceneObject>> m_pendingObjects;
     std::vector<std::weak_ptr<Component>> m_pendingComponents;
-    std::vector<std::weak_ptr<SceneObject>> m_flushObjects;       // reused while flushing
+    std::vector<std::weak_ptr<SceneObject>> m_flushObjects;  // reused while flushing
     std::vector<std::weak_ptr<Component>> m_flushComponents;
     bool m_needsCompact = false;
     bool m_inFixedStep = false;

@@ -6,8 +6,7 @@
 
 namespace platform::engine {
 
-SceneObject::SceneObject(Player& r_player, std::string r_name)
-    : m_player(r_player), m_name(std::move(r_name)) {}
+SceneObject::SceneObject(Player& r_player, std::string r_name) : m_player(r_player), m_name(std::move(r_name)) {}
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* object = this; object != nullptr; object = object->m_parent)

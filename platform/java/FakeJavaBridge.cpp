@@ -15,8 +15,8 @@ FakeJavaBridge::FakeJavaBridge() : m_previous(Current()) { SetCurrent(this); }
 
 FakeJavaBridge::~FakeJavaBridge() { SetCurrent(m_previous); }
 
-JavaValue FakeJavaBridge::CallStatic(std::string_view r_class, std::string_view r_method,
-                                     std::string_view r_signature, std::span<const JavaValue> r_args) {
+JavaValue FakeJavaBridge::CallStatic(std::string_view r_class, std::string_view r_method, std::string_view r_signature,
+                                     std::span<const JavaValue> r_args) {
     StaticHandler handler;
     {
         std::scoped_lock lock(m_mutex);

@@ -44,8 +44,8 @@ public:
     virtual ~JavaBridge() = default;
     virtual JavaValue CallStatic(std::string_view r_class, std::string_view r_method, std::string_view r_signature,
                                  std::span<const JavaValue> r_args) = 0;
-    virtual JavaValue CallMethod(const JavaObjectRef& r_object, std::string_view r_method,
-                                 std::string_view r_signature, std::span<const JavaValue> r_args) = 0;
+    virtual JavaValue CallMethod(const JavaObjectRef& r_object, std::string_view r_method, std::string_view r_signature,
+                                 std::span<const JavaValue> r_args) = 0;
     virtual JavaValue GetStaticField(std::string_view r_class, std::string_view r_field,
                                      std::string_view r_signature) = 0;
     // A new Java object implementing the interface (binary name, e.g. "a.b.C$Listener") whose calls

@@ -37,9 +37,12 @@ std::atomic<Sink*> g_sink{nullptr};
 
 const char* LevelName(Level r_level) {
     switch (r_level) {
-        case Level::Info: return "I";
-        case Level::Warning: return "W";
-        case Level::Error: return "E";
+        case Level::Info:
+            return "I";
+        case Level::Warning:
+            return "W";
+        case Level::Error:
+            return "E";
     }
     return "?";
 }

@@ -31,8 +31,12 @@ TEST_F(InterClassHelperAdaptorTest, CacheInstallsTheTableFoundByName) {
 }
 
 TEST_F(InterClassHelperAdaptorTest, KeysMatchWholeAndCaseSensitively) {
-    for (auto [cls, method] : {std::pair{"Test.Rows", "echo"}, {"test.rows", "Echo"}, {"Test.Rows", "Ech"},
-                               {"Test.Row", "Echo"}, {"Test.Rows", "Missing"}, {"", ""}}) {
+    for (auto [cls, method] : {std::pair{"Test.Rows", "echo"},
+                               {"test.rows", "Echo"},
+                               {"Test.Rows", "Ech"},
+                               {"Test.Row", "Echo"},
+                               {"Test.Rows", "Missing"},
+                               {"", ""}}) {
         auto answer = InterClassHelper::RunMethod(cls, method);
         EXPECT_FALSE(answer.hit) << cls << " / " << method;
         EXPECT_TRUE(answer.result.IsNone());

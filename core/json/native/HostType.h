@@ -335,9 +335,7 @@ public:
     void ForEachEntry(const void* r_slot, core::FunctionRef<void(const void*, const void*)> r_visit) const override {
         if constexpr (kKind == JsonValueType::DICTIONARY) {
             // The walk changes nothing; the map only lacks a const overload of it.
-            Value(r_slot).ForEach([&](const auto& r_key, const auto& r_value) {
-                r_visit(&r_key, &r_value);
-            });
+            Value(r_slot).ForEach([&](const auto& r_key, const auto& r_value) { r_visit(&r_key, &r_value); });
         } else {
             Unsupported("ForEachEntry");
         }
