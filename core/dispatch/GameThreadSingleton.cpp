@@ -452,7 +452,7 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
         }
         std::shared_ptr<GameThreadDelayArgs> due = m_listDelayArgs[i];
         NoteHold(heldSince);
-        Step(*due, lock);
+        RunDue(*due, lock);
         heldSince = std::chrono::steady_clock::now();
     }
 
@@ -472,19 +472,15 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
         }
         std::shared_ptr<GameThreadDelayArgs> due = *found;  // a cancel may drop the map's reference
         NoteHold(heldSince);
-        Step(*due, lock);
+        RunDue(*due, lock);
         heldSince = std::chrono::steady_clock::now();
     }
     NoteHold(heldSince);
     return true;
 }
 
-void GameThreadSingleton::Step(GameThreadDelayArgs& r_entry, std::unique_lock<std::mutex>& r_lock) {
-    if (r_entry.miniSecond > 0) {
-        r_entry.miniSecond -= kPassMilliseconds;
-        return;
-    }
-    // Due: run with the lock released, so the action may itself ask for or cancel delayed calls
+void GameThreadSingleton::RunDue(GameThreadDelayArgs& r_entry, std::unique_lock<std::mutex>& r_lock) {
+    // Run with the lock released, so the action may itself ask for or cancel delayed calls
     // and other threads are not held up.
     std::function<void()> action = r_entry.TakeAction();
     r_lock.unlock();

@@ -86,7 +86,8 @@ private:
     // One pass; returns false (clearing the checker handle when r_endWhenIdle) when nothing is
     // pending.
     bool CheckerPass(bool r_endWhenIdle);
-    void Step(GameThreadDelayArgs& r_entry, std::unique_lock<std::mutex>& r_lock);
+    // Runs a due entry's action with the lock released, then disposes the entry.
+    void RunDue(GameThreadDelayArgs& r_entry, std::unique_lock<std::mutex>& r_lock);
     void NoteHold(platform::clock::SteadyTime r_since);
 
     std::unique_ptr<Queue> m_queueMainThreadArgs;
