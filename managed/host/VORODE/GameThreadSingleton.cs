@@ -25,6 +25,32 @@ namespace VORODE
             return call;
         }
 
+        // By name, for code that holds no delegate: the type forms run a public static method of
+        // that name, the object form the given object's public instance method (inherited ones
+        // included). None when the type or object is none or has no such method.
+        public GameThreadMainThreadArgs RunOnMainThread(Type r_type, string r_method, params object[] r_args)
+        {
+            if (r_type == null || r_method == null) return null;
+            System.Reflection.MethodInfo method = r_type.GetMethod(r_method,
+                System.Reflection.BindingFlags.Public | System.Reflection.BindingFlags.Static);
+            if (method == null) return null;
+            return RunOnMainThread(_ => method.Invoke(null, r_args), null);
+        }
+
+        public GameThreadMainThreadArgs RunOnMainThread(object r_class, string r_method, params object[] r_args)
+        {
+            if (r_class == null || r_method == null) return null;
+            System.Reflection.MethodInfo method = r_class.GetType().GetMethod(r_method,
+                System.Reflection.BindingFlags.Public | System.Reflection.BindingFlags.Instance);
+            if (method == null) return null;
+            return RunOnMainThread(_ => method.Invoke(r_class, r_args), null);
+        }
+
+        public GameThreadMainThreadArgs RunOnMainThread<T>(string r_method, params object[] r_args)
+        {
+            return RunOnMainThread(typeof(T), r_method, r_args);
+        }
+
         // Any thread: r_action runs on the checker thread after r_delayTime seconds.
         public void DelayToDo(object r_class, float r_delayTime, Action r_action, string r_tag = null)
         {

@@ -14,6 +14,15 @@ namespace VORODE
             return Md5Text(r_str);
         }
 
+        // The exception's message, a line break and its stack trace; of the inner exception
+        // instead when there is one (one level only). None gives the empty text.
+        public static string ExceptionToString(Exception r_ex)
+        {
+            if (r_ex == null) return string.Empty;
+            Exception shown = r_ex.InnerException ?? r_ex;
+            return shown.Message + "\n" + shown.StackTrace;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern string Md5Text(string r_str);
     }

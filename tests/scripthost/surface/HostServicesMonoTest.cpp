@@ -74,6 +74,9 @@ TEST_F(HostServicesOnMono, InterpretedCodeUsesTheHostsServicesOnTheRightThreads)
     EXPECT_EQ(Result("awaiting no delay"), "ran through");
     Frame(0.25f);
     EXPECT_EQ(Result("posted"), "work ran on main");
+    EXPECT_EQ(Result("by name"), "type form on main,generic form on main,object form on main");
+    EXPECT_EQ(Result("by name missing"), "True True") << "non-public and static-through-an-object are not found";
+    EXPECT_EQ(Result("exception text"), "inner|");
     EXPECT_EQ(Result("cancelled call"), "");
     EXPECT_EQ(Result("order"), "call,onRun True on main");
     EXPECT_EQ(Result("resumed"), "");
