@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/RawMonoInvoke.h"
 #include "core/calltable/InterClassHelper.h"
 #include "platform/clr/Domain.h"
 #include "platform/clr/Runtime.h"
@@ -47,21 +48,7 @@ platform::clr::Domain& Loaded() {
 
 void RawRuntimeInvoke(benchmark::State& r_state) {
     Loaded();
-    MonoAssemblyName* name = mono_assembly_name_new("DllGameMain");
-    MonoAssembly* assembly = mono_assembly_loaded(name);
-    mono_assembly_name_free(name);
-    MonoClass* main = mono_class_from_name(mono_assembly_get_image(assembly), "GAME", "Main");
-    MonoMethod* add = mono_class_get_method_from_name(main, "Add", 2);
-    std::int32_t a = 40, b = 2;
-    void* args[] = {&a, &b};
-    for (auto _ : r_state) {
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(add, nullptr, args, &exception);
-        std::int32_t sum;
-        std::memcpy(&sum, mono_object_unbox(result), sizeof sum);
-        benchmark::DoNotOptimize(sum);
-        if (exception != nullptr) r_state.SkipWithError("managed exception");
-    }
+    RawAddInvokeLoop(r_state);
 }
 BENCHMARK(RawRuntimeInvoke);
 
