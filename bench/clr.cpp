@@ -64,6 +64,17 @@ void LayerInvokeByCachedHandle(benchmark::State& r_state) {
 }
 BENCHMARK(LayerInvokeByCachedHandle);
 
+void LayerInvokeByCachedHandlePairedWithRaw(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    auto add = domain.FindMethod(domain.FindType("GAME.Main"), "Add", 2);
+    const Value args[] = {Value(40), Value(2)};
+    PairedWithRawAdd(r_state, [&] {
+        auto result = domain.Invoke(add, {}, args);
+        benchmark::DoNotOptimize(result.value().TryGet<std::int32_t>());
+    });
+}
+BENCHMARK(LayerInvokeByCachedHandlePairedWithRaw);
+
 void LayerInvokeWithTexts(benchmark::State& r_state) {
     platform::clr::Domain& domain = Loaded();
     auto greet = domain.FindMethod(domain.FindType("GAME.Main"), "Greet", 1);

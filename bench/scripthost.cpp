@@ -60,6 +60,14 @@ void HelperInvokeByCachedHandle(benchmark::State& r_state) {
 }
 BENCHMARK(HelperInvokeByCachedHandle);
 
+void HelperInvokeByCachedHandlePairedWithRaw(benchmark::State& r_state) {
+    platform::clr::Domain& domain = Loaded();
+    auto add = IL::Helper::FindMethod(IL::ClrController::GetIType("GAME.Main"), "Add");
+    const Value args[] = {Value(40), Value(2)};
+    PairedWithRawAdd(r_state, [&] { benchmark::DoNotOptimize(IL::Helper::Invoke(add, &domain, {}, args)); });
+}
+BENCHMARK(HelperInvokeByCachedHandlePairedWithRaw);
+
 void CallFunctionByName(benchmark::State& r_state) {
     Loaded();
     const Value args[] = {Value(40), Value(2)};

@@ -14,6 +14,9 @@ function(host_library name)
   add_library(${name} OBJECT ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${HOST_WARNINGS})
+  # Object libraries are compiled position-independent, which would route every thread_local
+  # through __tls_get_addr; they only ever end up in executables, where the direct model holds.
+  target_compile_options(${name} PRIVATE -ftls-model=initial-exec)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY HOST_LIBRARIES ${name})
 endfunction()

@@ -90,6 +90,7 @@ void ClrController::UseDomain(Domain& r_domain, Registrations r_registrations) {
     state.msPdb.reset();
     state.assembly = {};
     state.cache.Clear();
+    s_era.fetch_add(1, std::memory_order_relaxed);
     state.registrations = std::move(r_registrations);
 }
 

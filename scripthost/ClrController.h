@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -60,6 +62,9 @@ public:
     // Whether r_type is a type of the update assembly loaded into r_domain (only methods of such
     // types are run by name or through Helper::Invoke).
     static bool IsInterpreted(const platform::clr::Domain& r_domain, platform::clr::TypeHandle r_type);
+    // Changes whenever UseDomain starts over: what was learnt of the old domain's types and methods
+    // (caches keyed by handles) no longer holds.
+    static std::uint32_t Era() noexcept { return s_era.load(std::memory_order_relaxed); }
     // The domain (m_appDomain), made on first use.
     static platform::clr::Domain& appDomain();
 
@@ -76,6 +81,9 @@ public:
     // Starts over with r_domain as the domain (nothing loaded yet) and r_registrations as Load's
     // steps. Tests use it with an in-memory domain; the process's real domain needs no reset.
     static void UseDomain(platform::clr::Domain& r_domain, Registrations r_registrations = DefaultRegistrations());
+
+private:
+    static inline std::atomic<std::uint32_t> s_era{0};
 };
 
 }  // namespace IL

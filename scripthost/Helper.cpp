@@ -53,6 +53,24 @@ void LogFailure(const std::string& r_message, const std::string& r_stack) {
     platform::log::Error(line);
 }
 
+// Adaptors call the same few methods over and over; the last method found interpreted is
+// remembered per thread. A yes stays true: the one assembly is never unloaded and method handles
+// are never reused within an era. A no is asked again (the assembly may not be loaded yet).
+bool IsInterpretedMethod(const Domain& r_domain, MethodHandle r_method) {
+    struct LastYes {
+        const Domain* domain;
+        const void* method;
+        std::uint32_t era;
+    };
+    thread_local LastYes t_last{nullptr, nullptr, 0};
+    std::uint32_t era = ClrController::Era();
+    if (t_last.domain == &r_domain && t_last.method == r_method.Raw() && t_last.era == era) [[likely]]
+        return true;
+    if (!ClrController::IsInterpreted(r_domain, r_domain.Describe(r_method).declaringType)) return false;
+    t_last = {&r_domain, r_method.Raw(), era};
+    return true;
+}
+
 }  // namespace
 
 MethodHandle Helper::FindMethod(const Domain& r_domain, TypeHandle r_type, std::string_view r_method) {
@@ -105,20 +123,22 @@ platform::clr::Value Helper::Invoke(MethodHandle r_method, Domain* r_appDomain,
                        core::CaptureStackTrace());
             return {};
         }
-        platform::clr::Lease lease(*r_appDomain);
         if (!r_method) {
             LogFailure("Object reference not set to an instance of an object (no method).", core::CaptureStackTrace());
             return {};
         }
-        const platform::clr::MethodInfo& info = r_appDomain->Describe(r_method);
-        if (!ClrController::IsInterpreted(*r_appDomain, info.declaringType)) {
+        if (!IsInterpretedMethod(*r_appDomain, r_method)) {
+            const platform::clr::MethodInfo& info = r_appDomain->Describe(r_method);
             LogFailure("Only methods of interpreted classes can be invoked: " +
                            r_appDomain->FullName(info.declaringType) + "." + info.name,
                        core::CaptureStackTrace());
             return {};
         }
-        auto result = lease.Invoke(r_method, info.isStatic ? platform::clr::Value() : r_typeInstance, r_params);
-        if (result) return std::move(result).value();
+        // The domain ignores the instance of a static method.
+        platform::clr::Lease lease(*r_appDomain);
+        auto result = lease.Invoke(r_method, r_typeInstance, r_params);
+        if (result) [[likely]]
+            return std::move(result).value();
         const std::string& stack = lease.StackText();
         LogFailure(result.error().message, stack.empty() ? core::CaptureStackTrace() : stack);
     } catch (...) {

@@ -32,12 +32,6 @@ Registry& TheRegistry() {
 
 std::atomic<std::uint64_t> g_nextId{1};
 
-// The slot of the last counter this thread touched: nearly every lease is of the one domain.
-struct LastSlot {
-    std::uint64_t id = 0;
-    Slot* slot = nullptr;
-};
-thread_local LastSlot t_last;  // trivially destructible: usable until the thread is gone; id 0 is no counter's
 thread_local bool t_slotsGone = false;
 
 // The calling thread's slots. A thread ends with no lease alive, so dropping its slots leaves
@@ -45,7 +39,7 @@ thread_local bool t_slotsGone = false;
 struct ThreadSlots {
     std::vector<std::pair<std::uint64_t, std::shared_ptr<Slot>>> claimed;
     ~ThreadSlots() {
-        t_last = {};
+        detail::t_lastLeaseSlot = {};
         t_slotsGone = true;
         Registry& registry = TheRegistry();
         std::scoped_lock lock(registry.mutex);
@@ -73,17 +67,6 @@ LeaseCounter::~LeaseCounter() {
     registry.strays.erase(m_id);
 }
 
-void LeaseCounter::Add(int r_delta) {
-    // Only this thread writes its slot: a plain load and store, no locked instruction. Kept free
-    // of the slow path so the common case is a few instructions.
-    if (t_last.id == m_id) [[likely]] {
-        std::atomic<int>& count = t_last.slot->count;
-        count.store(count.load(std::memory_order_relaxed) + r_delta, std::memory_order_relaxed);
-        return;
-    }
-    AddFirst(r_delta);
-}
-
 void LeaseCounter::AddFirst(int r_delta) {
     Registry& registry = TheRegistry();
     if (t_slotsGone) {
@@ -102,7 +85,7 @@ void LeaseCounter::AddFirst(int r_delta) {
         t_slots.claimed.emplace_back(m_id, slot);
         mine = std::prev(t_slots.claimed.end());
     }
-    t_last = {m_id, mine->second.get()};
+    detail::t_lastLeaseSlot = {m_id, &mine->second->count};
     Add(r_delta);
 }
 

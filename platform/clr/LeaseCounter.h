@@ -1,8 +1,19 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform::clr {
+
+namespace detail {
+// The slot of the last counter this thread touched: nearly every lease is of the one domain.
+// Trivially destructible, so usable until the thread is gone; id 0 is no counter's.
+struct LastLeaseSlot {
+    std::uint64_t id = 0;
+    std::atomic<int>* count = nullptr;
+};
+inline thread_local LastLeaseSlot t_lastLeaseSlot{};
+}  // namespace detail
 
 // How many leases of one domain are alive, counted without a locked instruction per lease: each
 // thread counts its own leases in a slot only it writes, and the total sums the slots. A lease
@@ -16,7 +27,15 @@ public:
     LeaseCounter& operator=(const LeaseCounter&) = delete;
 
     // The calling thread's count changes by r_delta; its first change claims the thread's slot.
-    void Add(int r_delta);
+    // Only this thread writes its slot: a plain load and store, no locked instruction, inline.
+    void Add(int r_delta) {
+        detail::LastLeaseSlot& last = detail::t_lastLeaseSlot;
+        if (last.id == m_id) [[likely]] {
+            last.count->store(last.count->load(std::memory_order_relaxed) + r_delta, std::memory_order_relaxed);
+            return;
+        }
+        AddFirst(r_delta);
+    }
     int Total() const;
 
 private:

@@ -11,7 +11,9 @@ namespace platform::clr {
 template <class T>
 class Outcome {
 public:
-    Outcome(T r_value) : m_data(std::in_place_index<0>, std::move(r_value)) {}
+    // By reference, not by value: a result is moved once, straight into place.
+    Outcome(T&& r_value) : m_data(std::in_place_index<0>, std::move(r_value)) {}
+    Outcome(const T& r_value) : m_data(std::in_place_index<0>, r_value) {}
     Outcome(ManagedError r_error) : m_data(std::in_place_index<1>, std::move(r_error)) {}
 
     bool ok() const noexcept { return m_data.index() == 0; }

@@ -6,8 +6,6 @@ namespace platform::clr {
 
 ThreadAttachment::ThreadAttachment(Domain& r_domain) : m_domain(r_domain), m_attached(r_domain.AttachCurrentThread()) {}
 
-ThreadAttachment::~ThreadAttachment() {
-    if (m_attached) m_domain.DetachCurrentThread();
-}
+void ThreadAttachment::Detach() { m_domain.DetachCurrentThread(); }
 
 }  // namespace platform::clr

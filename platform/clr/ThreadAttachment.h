@@ -10,13 +10,17 @@ class Domain;
 class ThreadAttachment {
 public:
     explicit ThreadAttachment(Domain& r_domain);
-    ~ThreadAttachment();
+    ~ThreadAttachment() {
+        if (m_attached) Detach();
+    }
     ThreadAttachment(const ThreadAttachment&) = delete;
     ThreadAttachment& operator=(const ThreadAttachment&) = delete;
 
     bool attachedHere() const noexcept { return m_attached; }
 
 private:
+    void Detach();
+
     Domain& m_domain;
     bool m_attached;
 };

@@ -10,18 +10,6 @@ Value::Value(ManagedRef r_object) {
     if (r_object) m_data.emplace<ManagedRef>(std::move(r_object));
 }
 
-const void* Value::PrimitiveData() const noexcept {
-    return std::visit(
-        [](const auto& r_held) -> const void* {
-            using T = std::decay_t<decltype(r_held)>;
-            if constexpr (Primitive<T>)
-                return &r_held;
-            else
-                return nullptr;
-        },
-        m_data);
-}
-
 std::string_view Value::KindName(Kind r_kind) noexcept {
     switch (r_kind) {
         case Kind::None:

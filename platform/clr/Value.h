@@ -64,7 +64,37 @@ public:
 
     // The address of a primitive's unboxed bytes (what a runtime call reads an argument from);
     // nullptr for none, text and objects.
-    const void* PrimitiveData() const noexcept;
+    // Inline and without a visit: it is asked for every marshalled argument.
+    const void* PrimitiveData() const noexcept {
+        switch (kind()) {
+            case Kind::Bool:
+                return std::get_if<bool>(&m_data);
+            case Kind::SByte:
+                return std::get_if<std::int8_t>(&m_data);
+            case Kind::Byte:
+                return std::get_if<std::uint8_t>(&m_data);
+            case Kind::Int16:
+                return std::get_if<std::int16_t>(&m_data);
+            case Kind::UInt16:
+                return std::get_if<std::uint16_t>(&m_data);
+            case Kind::Char:
+                return std::get_if<char16_t>(&m_data);
+            case Kind::Int32:
+                return std::get_if<std::int32_t>(&m_data);
+            case Kind::UInt32:
+                return std::get_if<std::uint32_t>(&m_data);
+            case Kind::Int64:
+                return std::get_if<std::int64_t>(&m_data);
+            case Kind::UInt64:
+                return std::get_if<std::uint64_t>(&m_data);
+            case Kind::Float:
+                return std::get_if<float>(&m_data);
+            case Kind::Double:
+                return std::get_if<double>(&m_data);
+            default:
+                return nullptr;
+        }
+    }
 
     // "none", "Int32", "Text", ... for messages.
     static std::string_view KindName(Kind r_kind) noexcept;
