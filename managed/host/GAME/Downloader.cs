@@ -13,7 +13,7 @@ namespace GAME
     public sealed class Downloader : IDownloader, IDownloaderListener
     {
         // Options and cancellation, shared by the host's downloader while it runs.
-        public sealed class Token
+        public sealed class Token : RURIZODEVU.Disposable
         {
             internal readonly long handle;
 

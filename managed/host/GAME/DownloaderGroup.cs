@@ -13,7 +13,7 @@ namespace GAME
     // callbacks are not guarded.
     public class DownloaderGroup
     {
-        public sealed class Token
+        public sealed class Token : RURIZODEVU.Disposable
         {
             internal readonly long handle;
 
@@ -31,7 +31,7 @@ namespace GAME
         }
 
         // One file, or a byte range of one; length 0 is probed when the group starts.
-        public sealed class Block : IDownloader, IDownloaderBlock, IDownloaderListener
+        public sealed class Block : RURIZODEVU.Disposable, IDownloader, IDownloaderBlock, IDownloaderListener
         {
             internal readonly long handle;
 

@@ -10,7 +10,7 @@ namespace GAME
     // the host's reader (the platform hook first, else the packaged-content folder). The task is
     // complete when Load returns, so an await goes straight on. An unreadable file gives an Info
     // that says FAILED, never an exception. Main thread only.
-    public class StreamingAssetsLoader : IDisposable
+    public class StreamingAssetsLoader : RURIZODEVU.Disposable
     {
         public enum LoadResultType
         {
@@ -19,16 +19,17 @@ namespace GAME
         }
 
         // The outcome of one load; the caller's once the task hands it over.
-        public class Info : IDisposable
+        public class Info : RURIZODEVU.Disposable
         {
             public List<byte> bytes = new List<byte>();  // byte form only
             public string text = "";                    // text form only
             public LoadResultType resultType = LoadResultType.SUCCESS;
 
-            public void Dispose()
+            protected override void OnDispose()
             {
                 bytes.Clear();
                 text = "";
+                base.OnDispose();
             }
         }
 
@@ -44,8 +45,6 @@ namespace GAME
             });
             return source.task;
         }
-
-        public void Dispose() { }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Read(string r_fileFullName, bool r_isByte, Action<byte[], string, int> r_complete);

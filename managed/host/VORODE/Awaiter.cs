@@ -9,7 +9,7 @@ namespace VORODE
     // Completed() runs the waiting continuation inline, so an awaiting routine resumes on the
     // main thread inside the call that completed it (the host's scheduler tick), not in a later
     // frame or on a pool thread. No synchronization context is involved.
-    public class Awaiter : INotifyCompletion
+    public class Awaiter : RURIZODEVU.Disposable, INotifyCompletion
     {
         Action m_continuation;
         bool m_completed;

@@ -1,19 +1,19 @@
 namespace VORODE
 {
-    // The outcome of an HTTP request with the response body as text; error is empty when the
-    // exchange succeeded.
-    public class HttpResult
+    // An HTTP outcome with the response body as text.
+    public class HttpResult : HttpRequestResult
     {
-        public string url;
-        public string error;
-        public long response_code;
         public string reply;
-        // The caller's parameter, handed back untouched.
-        public object param;
 
         public override string ToString()
         {
-            return "url = " + url + ",  error = " + error + ", reply = " + reply;
+            return base.ToString() + ", reply = " + reply;
+        }
+
+        protected override void OnDispose()
+        {
+            reply = "";
+            base.OnDispose();
         }
     }
 }

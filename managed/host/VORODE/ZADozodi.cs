@@ -1,5 +1,6 @@
 using System;
 using System.Runtime.CompilerServices;
+using System.Threading.Tasks;
 
 namespace VORODE
 {
@@ -21,6 +22,18 @@ namespace VORODE
             if (r_ex == null) return string.Empty;
             Exception shown = r_ex.InnerException ?? r_ex;
             return shown.Message + "\n" + shown.StackTrace;
+        }
+
+        // Awaits an engine operation: the awaiter of a task that completes, once, with the operation
+        // itself when the operation completes (at once when it already has). An extension, so
+        // `await op` works too. A routine awaiting it on the main thread resumes inside the
+        // operation's completion. Main thread.
+        public static TaskAwaiter<T> GetAwaiter<T>(this T r_asyncOp) where T : Engine.AsyncOperation
+        {
+            if (r_asyncOp == null) throw new ArgumentNullException("r_asyncOp");
+            TaskCompletionSource<T> source = new TaskCompletionSource<T>(TaskCreationOptions.None);
+            r_asyncOp.completed += r_done => source.TrySetResult(r_asyncOp);
+            return source.Task.GetAwaiter();
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -11,7 +11,9 @@
 
 #include "core/events/GameFrameEvent.h"
 #include "core/util/PathController.h"
+#include "platform/engine/AsyncOperation.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/ManagedAsyncOperation.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/support/XxteaReference.h"
@@ -163,6 +165,41 @@ TEST_F(HostServicesCoreOnMono, FrameEventsOfInterpretedCodeRunAndAreRemovedByDel
     EXPECT_EQ(Take("update"), "E");
     EXPECT_EQ(Result("quit"), "");
     EXPECT_EQ(Result("never"), "");
+}
+
+TEST_F(HostServicesCoreOnMono, ManagedDisposablesDisposeOnceAndTheHostsTokensAndRecordsDeriveThem) {
+    // Flag before and after, OnDispose once | an HTTP result emptied but for its param | a file
+    // read's outcome emptied.
+    EXPECT_EQ(Text("DisposeOnce"), "False,True,1|,,200,,p,True|,0,True");
+    EXPECT_EQ(Text("NotDisposable"), "");
+}
+
+TEST_F(HostServicesCoreOnMono, AnInterpretedAwaitOfAnEngineOperationResumesInsideItsCompletion) {
+    auto op = std::make_shared<platform::engine::AsyncOperation>();
+    const platform::clr::ManagedRef face = IL::ManagedAsyncOperation::Wrap(ClrController::appDomain(), op);
+    ASSERT_TRUE(face);
+    op->SetProgress(0.25f);
+    EXPECT_EQ(Text("Progress", {Value(face)}), "0.25,False");
+
+    ClrController::CallFunction(kDemo, "AwaitOperation", {}, std::vector<Value>{Value("early"), Value(face)});
+    ClrController::CallFunction(kDemo, "Subscribe", {}, std::vector<Value>{Value("handlers"), Value(face)});
+    EXPECT_EQ(Result("early"), "waiting");
+
+    op->Complete();
+    // Inside the completing call: the await has resumed with the operation itself, and a failing
+    // handler was logged without keeping the next one from running.
+    EXPECT_EQ(Result("early"), "resumed,True,True");
+    EXPECT_EQ(Result("handlers"), "first,third");
+    std::vector<std::string> errors = log().Texts(Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("a completion handler failed"), std::string::npos);
+
+    // Awaiting an operation that is already done goes straight on.
+    ClrController::CallFunction(kDemo, "AwaitOperation", {}, std::vector<Value>{Value("late"), Value(face)});
+    EXPECT_EQ(Result("late"), "resumed,True,True");
+    EXPECT_EQ(Text("Progress", {Value(face)}), "1,True");
+    EXPECT_EQ(Text("AwaitNone"), "ArgumentNullException");
+    EXPECT_FALSE(IL::ManagedAsyncOperation::Wrap(ClrController::appDomain(), nullptr));
 }
 
 }  // namespace
