@@ -22,6 +22,12 @@ ScriptRegistries& ScriptRegistries::Of(const platform::clr::Domain& r_domain) {
     return *registries;
 }
 
+ScriptRegistries* ScriptRegistries::Find(const platform::clr::Domain& r_domain) {
+    std::scoped_lock lock(g_mutex);
+    auto found = Table().find(&r_domain);
+    return found != Table().end() ? found->second.get() : nullptr;
+}
+
 void ScriptRegistries::Forget(const platform::clr::Domain& r_domain) {
     std::scoped_lock lock(g_mutex);
     Table().erase(&r_domain);

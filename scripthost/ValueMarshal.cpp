@@ -85,7 +85,7 @@ core::Value ValueMarshal::ToHost(platform::clr::Domain& r_domain, const Value& r
             const platform::clr::ManagedRef& object = *r_value.TryObject();
             if (auto bytes = r_domain.ReadBytes(object))
                 return core::Value(std::make_shared<std::vector<std::uint8_t>>(std::move(*bytes)));
-            return core::Value(std::make_shared<platform::clr::ManagedRef>(object));
+            return HostSideObjects::Of(r_domain, object);
         }
         default:
             return core::Value(std::make_shared<Value>(r_value));

@@ -12,7 +12,8 @@ namespace IL {
 // double and texts keep their kind; byte arrays, value arrays and text arrays become managed
 // byte[], object[] and string[] (copies: the managed side gets arrays of its own); interpreted
 // instances and their host-side objects become the instance. Managed results come back the same
-// way, byte[] as bytes, other objects as a host object holding their ManagedRef, and the managed
+// way, byte[] as bytes, other objects as their host-side object (HostSideObjects: an adaptor's
+// instance object, or a host object holding the ManagedRef), and the managed
 // primitives the call table has no box for (sbyte, short, ushort, char, uint, ulong) as a host
 // object holding the platform::clr::Value, so they go back in unchanged.
 class ValueMarshal {

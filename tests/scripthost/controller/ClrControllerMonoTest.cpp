@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/Helper.h"
+#include "scripthost/adaptors/IDisposableAdaptor.h"
 #include "tests/clr/support/ClrFixtures.h"
 
 namespace {
@@ -224,6 +225,24 @@ TEST_F(OnMono, HelperFindsTheIntendedMethodsAndGuardsItsCalls) {
 }
 
 // A worker that notes whether its thread was attached before it touched managed code.
+TEST_F(OnMono, AnInstanceOfAnAdaptedClassReachesTheHostAsOneAdaptorObject) {
+    ASSERT_TRUE(LoadGame(false));
+    auto first = Call("GAME.Closer", "Shared");
+    auto second = Call("GAME.Closer", "Shared");
+    ASSERT_TRUE(first.hit && second.hit);
+    std::shared_ptr<IL::AdaptorObject> object = first.result.TryHost<IL::AdaptorObject>();
+    ASSERT_NE(object, nullptr) << first.result.TypeName();
+    EXPECT_NE(dynamic_cast<IL::IDisposableAdaptor::Adaptor*>(object.get()), nullptr);
+    EXPECT_EQ(second.result.TryHost<IL::AdaptorObject>(), object);
+    // Handed back, it is the interpreted instance again.
+    auto args = std::make_shared<std::vector<core::Value>>(std::vector<core::Value>{first.result});
+    EXPECT_EQ(Call("GAME.Closer", "IsShared", {}, args).result, core::Value(true));
+    // A class without an adaptor still travels as its reference.
+    EXPECT_NE(Table("Instantiate", {"GAME.Counter", core::Value()}).result.TryHost<platform::clr::ManagedRef>(),
+              nullptr);
+    EXPECT_TRUE(Errors().empty());
+}
+
 class AttachedProbe final : public VORODE::AGameThread {
 public:
     std::atomic<int> attached{-1};

@@ -7,9 +7,11 @@
 #include "platform/clr/FakeDomain.h"
 #include "platform/clr/ManagedThrow.h"
 #include "scripthost/Disposable.h"
+#include "scripthost/HostSideObjects.h"
 #include "scripthost/LoadRegistrations.h"
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/ClrCrossBinding.h"
+#include "scripthost/adaptors/IDisposableAdaptor.h"
 #include "scripthost/adaptors/IListTAdapter.h"
 #include "scripthost/types/TypeWords.h"
 
@@ -147,6 +149,46 @@ TEST_F(CrossBinding, AnInterpretedClassFindsTheAdaptorOfWhatItDerivesOrImplement
     EXPECT_EQ(registry.AdaptorFor(fake, plain), nullptr);
     EXPECT_EQ(IL::AdaptorRegistry::Normalised("System.IComparable`1<System.Int32>"),
               "System.IComparable`1[System.Int32]");
+}
+
+TEST_F(CrossBinding, OneInterpretedInstanceReachesHostCodeAsOneAdaptorObjectWhileHostCodeHoldsIt) {
+    IL::RegisterCrossBindingAdaptors(fake);
+    auto game = fake.DefineAssembly("Game");
+    auto closer = fake.DefineType(game, "GAME.Closer", TypeKind::Class, {}, {fake.FindType("System.IDisposable")});
+    auto plain = fake.DefineType(game, "GAME.Plain");
+    ASSERT_TRUE(fake.LoadAssembly("Game.dll", fake.ImageOf(game), std::nullopt).ok());
+    const platform::clr::ManagedRef a = fake.NewUninitialised(closer);
+    const platform::clr::ManagedRef b = fake.NewUninitialised(closer);
+    IL::AdaptorInstances& instances = IL::ScriptRegistries::Of(fake).adaptorInstances();
+
+    core::Value first = IL::HostSideObjects::Of(fake, a);
+    std::shared_ptr<IL::AdaptorObject> object = first.TryHost<IL::AdaptorObject>();
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(dynamic_cast<IL::IDisposableAdaptor::Adaptor*>(object.get()), nullptr);
+    EXPECT_EQ(object->ILInstance(), a);
+    // Asked again, through another reference to the same instance: the same object.
+    const platform::clr::ManagedRef alsoA = a;
+    EXPECT_EQ(IL::HostSideObjects::Of(fake, alsoA).TryHost<IL::AdaptorObject>(), object);
+    EXPECT_EQ(IL::HostSideObjects::InstanceOf(first), a);
+    std::shared_ptr<IL::AdaptorObject> other = IL::HostSideObjects::Of(fake, b).TryHost<IL::AdaptorObject>();
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, object);
+    EXPECT_EQ(instances.LiveCount(), 2u);
+    // A class without an adaptor travels as its reference.
+    EXPECT_NE(IL::HostSideObjects::Of(fake, fake.NewUninitialised(plain)).TryHost<platform::clr::ManagedRef>(),
+              nullptr);
+
+    // The cache holds nothing alive: once host code lets go, the next ask makes a new object.
+    first = {};
+    object.reset();
+    other.reset();
+    EXPECT_EQ(instances.LiveCount(), 0u);
+    std::shared_ptr<IL::AdaptorObject> again = IL::HostSideObjects::Of(fake, a).TryHost<IL::AdaptorObject>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ILInstance(), a);
+    // Many short-lived instance objects leave nothing behind.
+    for (int i = 0; i < 500; ++i) IL::HostSideObjects::Of(fake, fake.NewUninitialised(closer));
+    EXPECT_EQ(instances.LiveCount(), 1u);
 }
 
 class CountingDisposable final : public IL::Disposable {
