@@ -71,6 +71,26 @@ bool IsInterpretedMethod(const Domain& r_domain, MethodHandle r_method) {
     return true;
 }
 
+// The failures of Invoke, out of its way: it runs on every adaptor call.
+[[gnu::cold, gnu::noinline]] void RefuseCall(MethodHandle r_method, const Domain* r_appDomain) {
+    if (r_appDomain == nullptr) {
+        LogFailure("Object reference not set to an instance of an object (no interpreter domain).",
+                   core::CaptureStackTrace());
+    } else if (!r_method) {
+        LogFailure("Object reference not set to an instance of an object (no method).", core::CaptureStackTrace());
+    } else {
+        const platform::clr::MethodInfo& info = r_appDomain->Describe(r_method);
+        LogFailure("Only methods of interpreted classes can be invoked: " + r_appDomain->FullName(info.declaringType) +
+                       "." + info.name,
+                   core::CaptureStackTrace());
+    }
+}
+
+[[gnu::cold, gnu::noinline]] void ReportFailure(const platform::clr::ManagedError& r_error,
+                                                const std::string& r_stack) {
+    LogFailure(r_error.message, r_stack.empty() ? core::CaptureStackTrace() : r_stack);
+}
+
 }  // namespace
 
 MethodHandle Helper::FindMethod(const Domain& r_domain, TypeHandle r_type, std::string_view r_method) {
@@ -118,20 +138,8 @@ platform::clr::Value Helper::Invoke(MethodHandle r_method, Domain* r_appDomain,
                                     const platform::clr::Value& r_typeInstance,
                                     std::span<const platform::clr::Value> r_params) {
     try {
-        if (r_appDomain == nullptr) {
-            LogFailure("Object reference not set to an instance of an object (no interpreter domain).",
-                       core::CaptureStackTrace());
-            return {};
-        }
-        if (!r_method) {
-            LogFailure("Object reference not set to an instance of an object (no method).", core::CaptureStackTrace());
-            return {};
-        }
-        if (!IsInterpretedMethod(*r_appDomain, r_method)) {
-            const platform::clr::MethodInfo& info = r_appDomain->Describe(r_method);
-            LogFailure("Only methods of interpreted classes can be invoked: " +
-                           r_appDomain->FullName(info.declaringType) + "." + info.name,
-                       core::CaptureStackTrace());
+        if (r_appDomain == nullptr || !r_method || !IsInterpretedMethod(*r_appDomain, r_method)) [[unlikely]] {
+            RefuseCall(r_method, r_appDomain);
             return {};
         }
         // The domain ignores the instance of a static method.
@@ -139,8 +147,7 @@ platform::clr::Value Helper::Invoke(MethodHandle r_method, Domain* r_appDomain,
         auto result = lease.Invoke(r_method, r_typeInstance, r_params);
         if (result) [[likely]]
             return std::move(result).value();
-        const std::string& stack = lease.StackText();
-        LogFailure(result.error().message, stack.empty() ? core::CaptureStackTrace() : stack);
+        ReportFailure(result.error(), lease.StackText());
     } catch (...) {
         LogFailure(core::ExceptionMessage(std::current_exception()), core::CaptureStackTrace());
     }
