@@ -4,6 +4,7 @@
 // listener and the length probe. Host tasks reach the interpreted code as managed tasks that
 // complete on the main thread, and an awaiting routine resumes inside the completing call. One
 // process per case (CTest).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,8 +208,10 @@ TEST_F(ContentServicesOnMono, DownloadsReportToTheInterpretedListenerAndTheProbe
     EXPECT_TRUE(Result("throwing").starts_with("[listener failure]")) << Result("throwing");
     EXPECT_EQ(Result("cancelled"), "[canceled] progress 0 on main later");
     EXPECT_NE(ErrorContaining("listener failure").find("下载失败 , url = "), std::string::npos);
-    EXPECT_EQ(Result("length"), "17 main inline");
-    EXPECT_EQ(Result("length missing"), "0 main inline");
+    // Resumed inside the probe's completion, or not suspended at all when the probe finished in its
+    // first poll.
+    EXPECT_THAT(Result("length"), testing::AnyOf("17 main inline", "17 at once"));
+    EXPECT_THAT(Result("length missing"), testing::AnyOf("0 main inline", "0 at once"));
     ASSERT_TRUE(
         FramesUntil([&] { return testsupport::ReadFile(sandbox / "silent/hello.txt") == "hello from nginx\n"; }));
 }

@@ -3,6 +3,7 @@
 // ranged downloads with managed callbacks and tasks, the length probes, a group's blocks,
 // progress and failure, and the group's refusal to change while it runs. One process per case
 // (CTest).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,7 +76,7 @@ TEST_F(DownloadsOnMono, WholeAndRangedDownloadsCompleteThroughManagedCallbacksAn
         EXPECT_FALSE(std::filesystem::exists(parts + ".tmp.part" + std::to_string(k))) << k;
     EXPECT_EQ(Result("missing"), "True");
     EXPECT_EQ(Result("cancelled"), "error canceled");
-    EXPECT_EQ(Result("length"), "17 main inline");
+    EXPECT_THAT(Result("length"), testing::AnyOf("17 main inline", "17 at once"));
 }
 
 // A group fetches its blocks one at a time in order, reports full progress and hands each block's
