@@ -1,0 +1,134 @@
+#include "boot/ServerUrlInfomation.h"
+
+#include <charconv>
+#include <exception>
+
+#include "core/boot_services/NativeConfig.h"
+#include "core/calltable/InterClassHelper.h"
+#include "core/util/Exception.h"
+#include "platform/log/Log.h"
+
+namespace GAME {
+namespace {
+
+using JsonTree::JsonNode;
+
+// A leaf's text as a whole number; 0 for what does not read as one (a word, "1.5", none).
+std::int64_t WholeNumber(const JsonNode& r_node) {
+    std::string_view text = r_node.LeafText();
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+// The member's array; an empty one for a missing member; a member of another kind throws.
+const JsonNode& ArrayMember(const JsonNode& r_root, std::string_view r_name, JsonNode& r_empty) {
+    const JsonNode* member = r_root.Find(r_name);
+    if (member == nullptr || member->IsNone()) return r_empty;
+    if (!member->IsArray()) throw core::Exception("\"" + std::string(r_name) + "\" is not an array");
+    return *member;
+}
+
+ServerUrlInfomation::Texts TextsOf(const JsonNode& r_array) {
+    auto texts = std::make_shared<std::vector<std::string>>();
+    texts->reserve(r_array.Count());
+    for (const JsonNode& item : r_array.Items()) texts->push_back(item.Value());
+    return texts;
+}
+
+}  // namespace
+
+ServerUrlInfomation::Fields& ServerUrlInfomation::State() {
+    static Fields fields;
+    return fields;
+}
+
+bool ServerUrlInfomation::Load(std::string_view r_json) {
+    Fields& state = State();
+    try {
+        JsonNode seed = JsonNode::Parse(r_json);
+        if (!seed.IsObject()) throw core::Exception("the seed is not a JSON object");
+        state.downloadAB = seed["downloadAB"].Value();
+        if (state.downloadAB.empty()) return false;
+        state.downloadABFolder = seed["downloadABFolder"].Value();
+        if (state.downloadABFolder.empty()) return false;
+        state.subver = seed["subver"].Value();
+        // A prefixed member wins whenever it is there, even empty.
+        const std::string& prefix = NativeConfig::instance().prefix();
+        auto prefixed = [&](std::string_view r_name) {
+            const JsonNode* own = seed.Find(std::string(r_name) + prefix);
+            return own != nullptr ? own->Value() : seed[r_name].Value();
+        };
+        state.downloadAddress = prefixed("downloadAddress");
+        state.versionCode = prefixed("versionCode");
+        const JsonNode* updates = seed.Find("ab_andr");
+        state.abUpdateEnable = updates == nullptr || WholeNumber(*updates) != 0;
+        state.m_values.clear();
+        for (const JsonNode::Member& member : seed.Members())
+            state.m_values.insert_or_assign(std::string(member.name.View()), member.node);
+    } catch (...) {
+        platform::log::Error(core::ExceptionMessage(std::current_exception()));
+        return false;
+    }
+    try {
+        if (!state.m_values.contains("test_mode_client")) {
+            InterClassHelper::Result answer = InterClassHelper::RunMethod("GAME.NativeConfig", "IsTestMode", {}, {});
+            if (const bool* testMode = answer.hit ? answer.result.TryGet<bool>() : nullptr) {
+                JsonNode entry = JsonNode::NewObject();
+                entry.Set("test_mode_client", JsonNode::Bool(*testMode));
+                state.m_values.insert_or_assign("test_mode_client", std::move(entry));
+            }
+        }
+    } catch (...) {
+        // The test-mode entry is a convenience for the game code; a seed without it still counts.
+    }
+    return true;
+}
+
+bool ServerUrlInfomation::LoadUrls(std::string_view r_json) {
+    Fields& state = State();
+    try {
+        JsonNode file = JsonNode::Parse(r_json);
+        if (!file.IsObject()) throw core::Exception("the sub-version file is not a JSON object");
+        struct Listed {
+            const char* name;
+            Texts Fields::*field;
+        };
+        static constexpr Listed kListed[] = {{"apiUrls", &Fields::apiUrls},
+                                             {"loginUrls", &Fields::loginUrls},
+                                             {"affPixelUrls", &Fields::affPixelUrls},
+                                             {"affOappUrls", &Fields::affOappUrls},
+                                             {"affDownUrls", &Fields::affDownUrls}};
+        JsonNode empty = JsonNode::NewArray();
+        for (const Listed& listed : kListed) {
+            state.*listed.field = TextsOf(ArrayMember(file, listed.name, empty));
+            if (file.Find(listed.name) == nullptr) file.Set(listed.name, JsonNode::NewArray());
+        }
+        auto rooms = std::make_shared<std::vector<UDPUrl>>();
+        for (const JsonNode& item : ArrayMember(file, "roomUrls", empty).Items()) {
+            UDPUrl& room = rooms->emplace_back();
+            room.SetUrl(item["h"].Value());
+            room.SetPort(static_cast<std::int32_t>(WholeNumber(item["p"])));
+        }
+        state.roomUrls = std::move(rooms);
+        if (file.Find("roomUrls") == nullptr) file.Set("roomUrls", JsonNode::NewArray());
+        for (const JsonNode::Member& member : file.Members())
+            state.m_values.insert_or_assign(std::string(member.name.View()), member.node);
+    } catch (...) {
+        platform::log::Error(core::ExceptionMessage(std::current_exception()));
+        return false;
+    }
+    return state.apiUrls && !state.apiUrls->empty();
+}
+
+bool ServerUrlInfomation::TryGetValue(std::string_view r_key, JsonNode& r_value) {
+    r_value = JsonNode();
+    const Fields& state = State();
+    auto found = state.m_values.find(r_key);
+    if (found == state.m_values.end() || !(found->second.IsObject() || found->second.IsArray())) return false;
+    r_value = JsonNode::Parse(found->second.ToString());
+    return true;
+}
+
+}  // namespace GAME
