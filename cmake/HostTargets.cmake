@@ -33,3 +33,23 @@ function(host_link_all target)
   target_link_libraries(${target} PRIVATE ${libs})
   target_compile_options(${target} PRIVATE ${HOST_WARNINGS})
 endfunction()
+
+# The JDK the JVM layer embeds (OpenJDK 17, preferred over other JDKs on the machine).
+macro(host_find_java)
+  if(EXISTS /usr/lib/jvm/java-17-openjdk-amd64 AND NOT DEFINED ENV{JAVA_HOME})
+    set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+  endif()
+  find_package(Java 17 REQUIRED COMPONENTS Development)
+endmacro()
+
+# host_javac(TARGET OUTPUT_DIR SOURCES...) compiles Java sources into a class folder, as target
+# TARGET (a dependency of whatever puts the folder on a class path).
+function(host_javac target out_dir)
+  add_custom_command(OUTPUT ${out_dir}/.built
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 --release 17 -d ${out_dir} ${ARGN}
+    COMMAND ${CMAKE_COMMAND} -E touch ${out_dir}/.built
+    DEPENDS ${ARGN}
+    COMMENT "javac: ${target}")
+  add_custom_target(${target} ALL DEPENDS ${out_dir}/.built)
+endfunction()

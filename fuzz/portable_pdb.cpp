@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/clr/PortablePdb.h"
-#include "platform/clr/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* r_data, std::size_t r_
         (void)platform::clr::PortablePdb::Check(input.subspan(2, imageSize), input.subspan(2 + imageSize));
     }
     std::string_view text(reinterpret_cast<const char*>(r_data), r_size);
-    std::string once = platform::clr::Utf16::ToUtf8(platform::clr::Utf16::FromUtf8(text));
+    std::string once = platform::text::Utf16::ToUtf8(platform::text::Utf16::FromUtf8(text));
     // What comes back is valid UTF-8, so it survives a second round unchanged.
-    Check(platform::clr::Utf16::ToUtf8(platform::clr::Utf16::FromUtf8(once)) == once);
+    Check(platform::text::Utf16::ToUtf8(platform::text::Utf16::FromUtf8(once)) == once);
     return 0;
 }

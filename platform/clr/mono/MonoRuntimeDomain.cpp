@@ -17,7 +17,7 @@
 #include <stdexcept>
 
 #include "platform/clr/PortablePdb.h"
-#include "platform/clr/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace platform::clr {
 namespace {
@@ -473,14 +473,14 @@ ManagedRef MonoRuntimeDomain::NewString(std::string_view r_text) {
 }
 
 MonoString* MonoRuntimeDomain::NewMonoString(std::string_view r_text) const {
-    std::u16string text = Utf16::FromUtf8(r_text);
+    std::u16string text = platform::text::Utf16::FromUtf8(r_text);
     return mono_string_new_utf16(m_domain, reinterpret_cast<const mono_unichar2*>(text.data()),
                                  static_cast<std::int32_t>(text.size()));
 }
 
 std::string MonoRuntimeDomain::ReadMonoString(MonoString* r_string) {
     if (r_string == nullptr) return {};
-    return Utf16::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(mono_string_chars(r_string)),
+    return platform::text::Utf16::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(mono_string_chars(r_string)),
                                              static_cast<std::size_t>(mono_string_length(r_string))));
 }
 

@@ -1,10 +1,10 @@
-#include "platform/clr/Utf16.h"
+#include "platform/text/Utf16.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::clr::Utf16;
+using platform::text::Utf16;
 
 TEST(Utf16, ValidTextRoundTripsThroughEveryEncodingLength) {
     for (std::string text : {"", "plain", "héllo", "读取失败，ex = ", "emoji 😀 and 𝄞"}) {

@@ -1,6 +1,6 @@
-#include "platform/clr/Utf16.h"
+#include "platform/text/Utf16.h"
 
-namespace platform::clr {
+namespace platform::text {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -82,4 +82,4 @@ std::string Utf16::ToUtf8(std::u16string_view r_text) {
     return out;
 }
 
-}  // namespace platform::clr
+}  // namespace platform::text

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// Managed and Java strings are UTF-16, host texts UTF-8. Both directions replace what cannot be converted
+// (malformed UTF-8, lone surrogates) with U+FFFD instead of failing, as managed code and Java do.
+class Utf16 {
+public:
+    static std::u16string FromUtf8(std::string_view r_text);
+    static std::string ToUtf8(std::u16string_view r_text);
+};
+
+}  // namespace platform::text
