@@ -59,7 +59,8 @@ public:
         auto arguments = [&]<std::size_t... I>(std::index_sequence<I...>) {
             return std::tuple<A...>{Interpreter::CheckCLRTypes<A>(
                 Interpreter::RetriveObject(first + offset + static_cast<std::ptrdiff_t>(I), r_mStack))...};
-        }(std::index_sequence_for<A...>{});
+        }
+        (std::index_sequence_for<A...>{});
         for (StackObject* slot = r_esp; slot != first;) Interpreter::Free(--slot, r_mStack);
         if constexpr (kInstance)
             std::apply([&](A&... r_args) { r_call(std::move(self), std::move(r_args)...); }, arguments);

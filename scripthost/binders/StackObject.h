@@ -11,9 +11,9 @@ struct StackObject {
     enum class ObjectTypes : std::uint8_t { Null, Integer, Long, Float, Double, Object };
 
     ObjectTypes type = ObjectTypes::Null;
-    std::int32_t value = 0;   // Integer (bools, chars and small integers too); Object: the list index
-    std::int64_t wide = 0;    // Long
-    double real = 0.0;        // Float, Double
+    std::int32_t value = 0;  // Integer (bools, chars and small integers too); Object: the list index
+    std::int64_t wide = 0;   // Long
+    double real = 0.0;       // Float, Double
 };
 
 }  // namespace IL

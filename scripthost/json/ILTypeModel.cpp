@@ -36,11 +36,11 @@ Registry& TheRegistry() {
 
 std::optional<ValueTypeId> ScalarOf(std::string_view r_name) {
     static const std::pair<std::string_view, ValueTypeId> names[] = {
-        {"System.Int16", ValueTypeId::Int16},   {"System.UInt16", ValueTypeId::UInt16},
-        {"System.Int32", ValueTypeId::Int32},   {"System.UInt32", ValueTypeId::UInt32},
-        {"System.Int64", ValueTypeId::Int64},   {"System.UInt64", ValueTypeId::UInt64},
-        {"System.Byte", ValueTypeId::Byte},     {"System.Single", ValueTypeId::Single},
-        {"System.Double", ValueTypeId::Double}, {"System.Char", ValueTypeId::Char},
+        {"System.Int16", ValueTypeId::Int16},     {"System.UInt16", ValueTypeId::UInt16},
+        {"System.Int32", ValueTypeId::Int32},     {"System.UInt32", ValueTypeId::UInt32},
+        {"System.Int64", ValueTypeId::Int64},     {"System.UInt64", ValueTypeId::UInt64},
+        {"System.Byte", ValueTypeId::Byte},       {"System.Single", ValueTypeId::Single},
+        {"System.Double", ValueTypeId::Double},   {"System.Char", ValueTypeId::Char},
         {"System.Boolean", ValueTypeId::Boolean}, {"System.DateTime", ValueTypeId::DateTime},
     };
     for (const auto& [name, id] : names)
@@ -210,8 +210,8 @@ const JsonTree::TypeModel& ILTypeModel::RuntimeType(const void* r_slot) const {
     if (value.TryText() != nullptr) return m_kind == JsonValueType::STRING ? *this : OfValue(m_domain, value);
     // A primitive: this type when it is that primitive (or its nullable form).
     if (m_kind == JsonValueType::VALUETYPE && m_scalar &&
-        PrimitiveTypeName(value.kind()) == (m_nullable ? m_domain.FullName(m_calls.GenericArguments(m_type).at(0))
-                                                       : m_fullName))
+        PrimitiveTypeName(value.kind()) ==
+            (m_nullable ? m_domain.FullName(m_calls.GenericArguments(m_type).at(0)) : m_fullName))
         return *this;
     return OfValue(m_domain, value);
 }
@@ -302,8 +302,7 @@ bool ILTypeModel::SetEnumByName(void* r_slot, std::string_view r_names) const {
 }
 
 const ILTypeModel& ILTypeModel::Argument(std::size_t r_index) const {
-    if (r_index >= m_arguments.size())
-        throw core::Exception("JsonSerialize序列化List出错 , type = " + m_fullName);
+    if (r_index >= m_arguments.size()) throw core::Exception("JsonSerialize序列化List出错 , type = " + m_fullName);
     return For(m_domain, m_arguments[r_index]);
 }
 
@@ -352,8 +351,7 @@ const JsonTree::TypeModel& ILTypeModel::ValueType() const {
     return Argument(1);
 }
 
-void ILTypeModel::ForEachEntry(const void* r_slot,
-                               core::FunctionRef<void(const void*, const void*)> r_visit) const {
+void ILTypeModel::ForEachEntry(const void* r_slot, core::FunctionRef<void(const void*, const void*)> r_visit) const {
     if (m_kind != JsonValueType::DICTIONARY) Unsupported("ForEachEntry");
     const ManagedRef& dictionary = Object(r_slot);
     for (const Value& key : m_calls.DictionaryKeys(dictionary)) {
@@ -396,7 +394,8 @@ const std::vector<const JsonTree::FieldModel*>& ILTypeModel::Fields() const {
 
 void* ILTypeModel::CreateObject(void* r_slot) const {
     if (m_kind != JsonValueType::OBJECT) Unsupported("CreateObject");
-    if (!m_interpreted) throw core::Exception("only classes of the interpreted code are read from JSON, not " + m_fullName);
+    if (!m_interpreted)
+        throw core::Exception("only classes of the interpreted code are read from JSON, not " + m_fullName);
     Slot(r_slot) = m_calls.NewInstance(m_type);
     return r_slot;
 }

@@ -71,8 +71,7 @@ public:
 
     const TypeModel& KeyType() const override;
     const TypeModel& ValueType() const override;
-    void ForEachEntry(const void* r_slot,
-                      core::FunctionRef<void(const void*, const void*)> r_visit) const override;
+    void ForEachEntry(const void* r_slot, core::FunctionRef<void(const void*, const void*)> r_visit) const override;
     void CreateDictionary(void* r_slot) const override;
     bool TryAddEntry(void* r_slot, void* r_key, void* r_value) const override;
 

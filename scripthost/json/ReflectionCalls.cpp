@@ -116,7 +116,8 @@ std::string ReflectionCalls::GenericDefinition(TypeHandle r_type) const {
 std::vector<TypeHandle> ReflectionCalls::GenericArguments(TypeHandle r_type) const {
     Value arguments = Call(m_getGenericArguments, TypeObject(r_type), {});
     std::vector<TypeHandle> types;
-    for (const Value& item : m_domain.ReadArray(ObjectOf(arguments, "GetGenericArguments")).value_or(std::vector<Value>{}))
+    for (const Value& item :
+         m_domain.ReadArray(ObjectOf(arguments, "GetGenericArguments")).value_or(std::vector<Value>{}))
         types.push_back(m_domain.FromReflectionType(ObjectOf(item, "a generic argument")));
     return types;
 }
@@ -183,7 +184,9 @@ std::int64_t ReflectionCalls::DateTimeTicks(const Value& r_value) const {
     return ticks.TryGet<std::int64_t>() != nullptr ? *ticks.TryGet<std::int64_t>() : 0;
 }
 
-Value ReflectionCalls::DateTimeFromTicks(std::int64_t r_ticks) const { return Call(m_fromBinary, {}, {Value(r_ticks)}); }
+Value ReflectionCalls::DateTimeFromTicks(std::int64_t r_ticks) const {
+    return Call(m_fromBinary, {}, {Value(r_ticks)});
+}
 
 std::vector<Value> ReflectionCalls::ArrayItems(const ManagedRef& r_array) const {
     std::vector<Value> items = m_domain.ReadArray(r_array).value_or(std::vector<Value>{});

@@ -24,8 +24,7 @@ bool IsPlainFileName(std::string_view r_name) {
 }  // namespace
 
 std::string ScriptableJsonFormatter::FilePath(std::string_view r_fullName) {
-    if (!IsPlainFileName(r_fullName))
-        throw core::Exception("not a plain file name: " + std::string(r_fullName));
+    if (!IsPlainFileName(r_fullName)) throw core::Exception("not a plain file name: " + std::string(r_fullName));
     return (std::filesystem::path(platform::device::Current().persistentDataPath()) /
             (std::string(r_fullName) + ".json"))
         .string();
@@ -53,9 +52,8 @@ platform::clr::Value ScriptableJsonFormatter::Load(platform::clr::Domain& r_doma
         std::optional<std::vector<std::uint8_t>> plain =
             VORODE::Encrypter::Decrypt(std::move(content), GAME::Secret::secretName());
         if (!plain) throw core::Exception("Encrypter.Decrypt rejected the stored length");
-        return JsonTree::IL::JsonSerialize::Serialize(r_domain, r_type,
-                                                      std::string_view(reinterpret_cast<const char*>(plain->data()),
-                                                                       plain->size()));
+        return JsonTree::IL::JsonSerialize::Serialize(
+            r_domain, r_type, std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
     } catch (...) {
         platform::log::Error("读取" + name + "失败，ex = " + core::ExceptionMessage(std::current_exception()));
         return {};

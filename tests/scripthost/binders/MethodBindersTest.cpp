@@ -99,13 +99,15 @@ TEST_F(MethodBinders, EachBinderAcceptsOnlyItsKindAndNamesTheRightEntryPointOthe
          [&](const MethodInfo* m) {
              return IL::MethodBinderStaticPushObj::Binding<>(&intp, esp, mStack, m, false, nullptr);
          },
-         {"是有返回值的类函数 , 请使用Helper.MethodBindingPushObj", "无返回值的类函数 , 请使用Helper.MethodBindingPushVoid", "",
+         {"是有返回值的类函数 , 请使用Helper.MethodBindingPushObj",
+          "无返回值的类函数 , 请使用Helper.MethodBindingPushVoid", "",
           "是无返回值的静态函数 , 请使用Helper.MethodBindingStaticPushVoid", "传入r_method为空"}},
         {"MethodBinderStaticPushVoid",
          [&](const MethodInfo* m) {
              return IL::MethodBinderStaticPushVoid::Binding<>(&intp, esp, mStack, m, false, nullptr);
          },
-         {"有返回值的类函数 , 请使用Helper.MethodBindingPushObj", "是无返回值的类函数 , 请使用Helper.MethodBindingPushVoid",
+         {"有返回值的类函数 , 请使用Helper.MethodBindingPushObj",
+          "是无返回值的类函数 , 请使用Helper.MethodBindingPushVoid",
           "是有返回值的静态函数 , 请使用Helper.MethodBindingStaticPushObj", "", "传入r_method为空"}},
     };
     for (const Binder& binder : binders) {
@@ -188,8 +190,7 @@ TEST_F(MethodBinders, TheCallsSlotsLieBelowTheStackTopAndTheResultTakesTheFirstO
     PushInt(4);
     PushAny(std::string("x"));
     result = IL::Helper::MethodBindingStaticPushObj<int, std::string>(
-        &intp, esp, mStack, &join, false,
-        [](int r_n, std::string r_s) { return std::any(std::to_string(r_n) + r_s); });
+        &intp, esp, mStack, &join, false, [](int r_n, std::string r_s) { return std::any(std::to_string(r_n) + r_s); });
     EXPECT_EQ(result, esp - 1);
     EXPECT_EQ(std::any_cast<std::string>(mStack.at(esp[-2].value)), "4x");
     EXPECT_EQ(mStack.size(), 2u);
@@ -208,7 +209,7 @@ TEST_F(MethodBinders, AnInstanceSlotWithoutTheInstanceTypeIsANullReferenceAndNot
         bool called = false;
         try {
             IL::Helper::MethodBindingPushVoid<HeroRef, std::string>(&intp, esp, mStack, &hit, false,
-                                                                     [&](HeroRef, std::string) { called = true; });
+                                                                    [&](HeroRef, std::string) { called = true; });
             ADD_FAILURE() << "no exception";
         } catch (const core::NullReferenceException& e) {
             EXPECT_STREQ(e.what(), "Object reference not set to an instance of an object.");
@@ -251,8 +252,8 @@ TEST_F(MethodBinders, ArgumentsAreConvertedNoneReachesTheCallAsNoneAndAFailureLe
         PushInt(1);
         const std::string before = Snapshot();
         bool called = false;
-        EXPECT_THROW((IL::MethodBinderPushVoid::Binding<HeroRef, int, int>(
-                         &intp, esp, mStack, &power, false, [&](HeroRef, int, int) { called = true; })),
+        EXPECT_THROW((IL::MethodBinderPushVoid::Binding<HeroRef, int, int>(&intp, esp, mStack, &power, false,
+                                                                           [&](HeroRef, int, int) { called = true; })),
                      core::InvalidCastException);
         EXPECT_FALSE(called);
         EXPECT_EQ(Snapshot(), before);

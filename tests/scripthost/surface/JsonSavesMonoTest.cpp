@@ -58,9 +58,7 @@ protected:
         Value result = ClrController::CallFunction(kDemo, r_function, {}, r_args);
         return result.TryText() ? *result.TryText() : "<none>";
     }
-    std::string SavePath(const std::string& r_class = "GAME.PlayerSave") const {
-        return m_data / (r_class + ".json");
-    }
+    std::string SavePath(const std::string& r_class = "GAME.PlayerSave") const { return m_data / (r_class + ".json"); }
     std::string Saved(const std::string& r_class = "GAME.PlayerSave") const {
         return testsupport::ReadFile(SavePath(r_class));
     }
@@ -91,8 +89,9 @@ TEST_F(JsonSavesOnMono, ASaveLoadsBackAsANewObjectWithTheSavedFields) {
     ASSERT_EQ(Text("SaveFull"), "saved");
     const std::string cipher = Saved();
     EXPECT_EQ(cipher.find("m_name"), std::string::npos) << "the file is enciphered";
-    EXPECT_EQ(std::vector<std::uint8_t>(cipher.begin(), cipher.end()),
-              testsupport::xxtea::Encrypt(std::vector<std::uint8_t>(kFullJson.begin(), kFullJson.end()), "content-key"));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(cipher.begin(), cipher.end()),
+        testsupport::xxtea::Encrypt(std::vector<std::uint8_t>(kFullJson.begin(), kFullJson.end()), "content-key"));
 
     // Marked fields come back as the constructor set them.
     const std::string full = Text("DescribeFull");
@@ -113,9 +112,11 @@ TEST_F(JsonSavesOnMono, WithAnEmptyKeyTheFileIsThePlainJsonTextAndSuchAFileLoads
     EXPECT_EQ(Text("ToJsonFull"), kFullJson);
 
     // A file written by hand: missing, empty and ill-shaped members keep the constructor's values.
-    testsupport::WriteFile(SavePath(), R"({"m_name":"手写","m_level":"","m_tags":{"a":"b"},"m_mode":"Off","m_baseLevel":"5"})");
-    EXPECT_EQ(Text("LoadFull"), "5|手写|3|0|0|False|a|0001-01-01 00:00:00|none|none|Off||none|none|none|none|none|none|"
-                                "ignored|9|none");
+    testsupport::WriteFile(SavePath(),
+                           R"({"m_name":"手写","m_level":"","m_tags":{"a":"b"},"m_mode":"Off","m_baseLevel":"5"})");
+    EXPECT_EQ(Text("LoadFull"),
+              "5|手写|3|0|0|False|a|0001-01-01 00:00:00|none|none|Off||none|none|none|none|none|none|"
+              "ignored|9|none");
     // An unknown name of an interpreted enumeration reads as 0, without an error.
     testsupport::WriteFile(SavePath(), R"({"m_mode":"Nope"})");
     EXPECT_NE(Text("LoadFull").find("|Off|"), std::string::npos);
@@ -200,7 +201,8 @@ TEST_F(JsonSavesOnMono, SavesAreNamedByTheInterpretedClassAndHostClassesAreRefus
 
     EXPECT_EQ(Text("SaveHostObject"), "no exception");
     EXPECT_EQ(m_log.Texts(platform::log::Level::Error),
-              std::vector<std::string>{"System.Text.StringBuilder保存本地失败 , 不支持上层代码json序列化System.Text.StringBuilder"});
+              std::vector<std::string>{
+                  "System.Text.StringBuilder保存本地失败 , 不支持上层代码json序列化System.Text.StringBuilder"});
     EXPECT_EQ(Files().size(), 2u);
 }
 
@@ -211,7 +213,9 @@ TEST_F(JsonSavesOnMono, JsonTextConversionsOfInterpretedCode) {
     EXPECT_EQ(Text("FromJsonByType", {Value(std::string())}), "null");
     EXPECT_EQ(Text("FromJsonList", {Value(std::string(R"(["4","","6"])"))}), "4,6")
         << "an item that does not read is skipped";
-    EXPECT_EQ(Text("FromJsonListFailure", {Value(std::string(R"(["4","x"])"))}).rfind("System.Exception|类型转换出错：type = System.Int32 , json = x , ex = ", 0), 0u);
+    EXPECT_EQ(Text("FromJsonListFailure", {Value(std::string(R"(["4","x"])"))})
+                  .rfind("System.Exception|类型转换出错：type = System.Int32 , json = x , ex = ", 0),
+              0u);
 
     const std::string bad = Text("FromJsonBad");
     EXPECT_EQ(bad.rfind("System.Exception|{\"m_level\":\"1}转换成GAME.PlayerSave失败 , ", 0), 0u) << bad;
