@@ -208,6 +208,9 @@ TEST_F(JsonSavesOnMono, SavesAreNamedByTheInterpretedClassAndHostClassesAreRefus
 
 TEST_F(JsonSavesOnMono, JsonTextConversionsOfInterpretedCode) {
     EXPECT_EQ(Text("ToJsonNull"), "{}");
+    // Non-public fields are written; a field redeclared in a subclass once, as the subclass has it.
+    EXPECT_EQ(Text("ToJsonShadow"), R"({"m_baseLevel":"7","m_secretNote":"private"})");
+    EXPECT_EQ(Text("ShadowRoundTrip", {Value(std::string(R"({"m_baseLevel":"9"})"))}), "9|1");
     EXPECT_EQ(Text("ToJsonNumber").rfind("System.Exception|不支持的转换类型System.Int32\n", 0), 0u);
     EXPECT_EQ(Text("FromJsonByType", {Value(std::string(R"({"m_level":"12"})"))}).substr(0, 13), "1|default|12|");
     EXPECT_EQ(Text("FromJsonByType", {Value(std::string())}), "null");
