@@ -4,6 +4,10 @@
 #include <string_view>
 
 #include "platform/clr/Domain.h"
+#include "scripthost/binders/MethodBinderPushObj.h"
+#include "scripthost/binders/MethodBinderPushVoid.h"
+#include "scripthost/binders/MethodBinderStaticPushObj.h"
+#include "scripthost/binders/MethodBinderStaticPushVoid.h"
 
 namespace IL {
 
@@ -51,6 +55,41 @@ public:
     static platform::clr::Value Invoke(platform::clr::MethodHandle r_method, platform::clr::Domain* r_appDomain,
                                        const platform::clr::Value& r_typeInstance,
                                        std::span<const platform::clr::Value> r_params);
+
+    // --- Method binders ---------------------------------------------------------------------------
+    // The entry points of hand-written redirections of host-method calls: each forwards everything
+    // to the Binding of its binder (see MethodBinderPushObj and its siblings).
+    template <class T_SELF, class... T>
+    static StackObject* MethodBindingPushObj(Interpreter* r_intp, StackObject* r_esp, Interpreter::ObjectList& r_mStack,
+                                             const platform::clr::MethodInfo* r_method, bool r_isNewObj,
+                                             std::type_identity_t<std::function<std::any(T_SELF, T...)>> r_action) {
+        return MethodBinderPushObj::Binding<T_SELF, T...>(r_intp, r_esp, r_mStack, r_method, r_isNewObj,
+                                                          std::move(r_action));
+    }
+    template <class T_SELF, class... T>
+    static StackObject* MethodBindingPushVoid(Interpreter* r_intp, StackObject* r_esp,
+                                              Interpreter::ObjectList& r_mStack,
+                                              const platform::clr::MethodInfo* r_method, bool r_isNewObj,
+                                              std::type_identity_t<std::function<void(T_SELF, T...)>> r_action) {
+        return MethodBinderPushVoid::Binding<T_SELF, T...>(r_intp, r_esp, r_mStack, r_method, r_isNewObj,
+                                                           std::move(r_action));
+    }
+    template <class... T>
+    static StackObject* MethodBindingStaticPushObj(Interpreter* r_intp, StackObject* r_esp,
+                                                   Interpreter::ObjectList& r_mStack,
+                                                   const platform::clr::MethodInfo* r_method, bool r_isNewObj,
+                                                   std::type_identity_t<std::function<std::any(T...)>> r_action) {
+        return MethodBinderStaticPushObj::Binding<T...>(r_intp, r_esp, r_mStack, r_method, r_isNewObj,
+                                                        std::move(r_action));
+    }
+    template <class... T>
+    static StackObject* MethodBindingStaticPushVoid(Interpreter* r_intp, StackObject* r_esp,
+                                                    Interpreter::ObjectList& r_mStack,
+                                                    const platform::clr::MethodInfo* r_method, bool r_isNewObj,
+                                                    std::type_identity_t<std::function<void(T...)>> r_action) {
+        return MethodBinderStaticPushVoid::Binding<T...>(r_intp, r_esp, r_mStack, r_method, r_isNewObj,
+                                                         std::move(r_action));
+    }
 };
 
 }  // namespace IL
