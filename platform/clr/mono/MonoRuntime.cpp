@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "platform/clr/Runtime.h"
 #include "platform/clr/mono/MonoRuntimeDomain.h"
@@ -32,6 +33,13 @@ Domain& Runtime::Start() {
         // runtime aborts the process (a blocking-state transition assertion); preemptive
         // suspension does not. It must be set before the runtime starts.
         setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+        // Null references found by a trapped memory access go through the process's SIGSEGV
+        // handler, which the JVM takes over when it starts and chains back only some of the time:
+        // a managed NullReferenceException then kills the process. Explicit checks need no signal.
+        std::string debug = "explicit-null-checks";
+        if (const char* given = std::getenv("MONO_DEBUG"); given != nullptr && *given != '\0')
+            debug = std::string(given) + "," + debug;
+        setenv("MONO_DEBUG", debug.c_str(), 1);
         mono_config_parse(nullptr);
         // Symbols are only read when this is on before the first image loads.
         mono_debug_init(MONO_DEBUG_FORMAT_MONO);
