@@ -31,7 +31,8 @@ ComponentAdaptorGetter::Wanted ComponentAdaptorGetter::Classify(const Domain& r_
     if (!ClrController::IsInterpreted(r_domain, r_type))
         return r_domain.FullName(r_type) == kListenerInterface ? Wanted::ListenerInterface : Wanted::Host;
     ScriptRegistries* registries = ScriptRegistries::Find(r_domain);
-    const AdaptorBinding* adaptor = registries != nullptr ? registries->adaptors().AdaptorFor(r_domain, r_type) : nullptr;
+    const AdaptorBinding* adaptor =
+        registries != nullptr ? registries->adaptors().AdaptorFor(r_domain, r_type) : nullptr;
     if (dynamic_cast<const ScriptBehaviourAdapter*>(adaptor) != nullptr) return Wanted::ScriptComponent;
     if (dynamic_cast<const IScriptBehaviourListenerAdapter*>(adaptor) != nullptr) return Wanted::ListenerClass;
     return Wanted::PlainInterpreted;
@@ -86,8 +87,8 @@ std::vector<Value> ComponentAdaptorGetter::EngineComponents(Domain& r_domain, Sc
     return ScriptComponents(r_domain, r_object, r_scope, r_includeInactive, r_type, r_single);
 }
 
-bool ComponentAdaptorGetter::Handle(Domain& r_domain, SceneObject& r_gameObject, Function r_function,
-                                    TypeHandle r_type, bool r_single, std::vector<Value>& r_found) {
+bool ComponentAdaptorGetter::Handle(Domain& r_domain, SceneObject& r_gameObject, Function r_function, TypeHandle r_type,
+                                    bool r_single, std::vector<Value>& r_found) {
     if (!r_type) return false;
     const ComponentSearch::Scope scope = ScopeOf(r_function);
     switch (Classify(r_domain, r_type)) {
@@ -146,8 +147,7 @@ bool ComponentAdaptorGetter::GetSingle(Domain& r_domain, SceneObject& r_gameObje
 bool ComponentAdaptorGetter::GetMultiple(Domain& r_domain, SceneObject& r_gameObject, Function r_function,
                                          const Value& r_parentType,
                                          std::optional<std::vector<Value>>& r_typeInstances) {
-    return GetMultiple(r_domain, r_gameObject, r_function, InterpretedClassOf(r_domain, r_parentType),
-                       r_typeInstances);
+    return GetMultiple(r_domain, r_gameObject, r_function, InterpretedClassOf(r_domain, r_parentType), r_typeInstances);
 }
 
 }  // namespace IL

@@ -19,8 +19,8 @@ public:
 
     ComponentSearch() = delete;
 
-    static std::vector<platform::engine::Component*> Components(platform::engine::SceneObject& r_object,
-                                                                Scope r_scope, bool r_includeInactive);
+    static std::vector<platform::engine::Component*> Components(platform::engine::SceneObject& r_object, Scope r_scope,
+                                                                bool r_includeInactive);
 };
 
 }  // namespace IL

@@ -47,7 +47,8 @@ ManagedRef Find(std::int64_t r_gameObject, ManagedRef r_wanted, std::int32_t r_f
             return Answer(r_single ? Helper::GetComponentInParentType(object, wanted)
                                    : Helper::GetComponentsInParentType(object, wanted));
         default:
-            return Answer(r_single ? Helper::GetComponentType(object, wanted) : Helper::GetComponentsType(object, wanted));
+            return Answer(r_single ? Helper::GetComponentType(object, wanted)
+                                   : Helper::GetComponentsType(object, wanted));
     }
 }
 

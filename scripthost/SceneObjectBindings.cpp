@@ -33,7 +33,8 @@ void Release(std::int64_t r_handle) { IL::HostHandles::Release(r_handle); }
 // the component alive for as long as it lives, and lets go from its finalizer.
 void BindHost(Domain& r_domain, const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
     platform::clr::MethodHandle bind = r_domain.FindMethod(r_domain.FindType("Engine.ScriptBehaviour"), "BindHost", 1);
-    if (!bind) throw IL::ScriptException("System.MissingMethodException", "the host surface has no ScriptBehaviour.BindHost");
+    if (!bind)
+        throw IL::ScriptException("System.MissingMethodException", "the host surface has no ScriptBehaviour.BindHost");
     const std::int64_t number = IL::HostHandles::Take(r_component);
     platform::clr::Lease lease(r_domain);
     const Value args[] = {Value(number)};
@@ -50,15 +51,13 @@ ManagedRef Add(std::int64_t r_handle, ManagedRef r_type) {
         Domain& domain = IL::ClrController::appDomain();
         const platform::clr::TypeHandle type = r_type ? domain.FromReflectionType(r_type) : platform::clr::TypeHandle();
         return IL::EngineComponentCalls::AddComponent(
-            domain, object, type,
-            [&](const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
+            domain, object, type, [&](const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
                 BindHost(domain, r_instance, r_component);
             });
     });
 }
 
-ManagedRef Find(std::int64_t r_handle, ManagedRef r_type, std::int32_t r_scope, bool r_includeInactive,
-                bool r_single) {
+ManagedRef Find(std::int64_t r_handle, ManagedRef r_type, std::int32_t r_scope, bool r_includeInactive, bool r_single) {
     return IL::ScriptRoute::Run([&]() -> ManagedRef {
         platform::engine::SceneObject& object = ManagedSceneObject::Require(r_handle);
         Domain& domain = IL::ClrController::appDomain();

@@ -209,8 +209,7 @@ bool ScriptBehaviourAdapter::Adaptor::IsInvoking(std::string_view r_methodName) 
 
 bool ScriptBehaviourAdapter::Adaptor::IsInvoking() const {
     if (m_disposed) return false;
-    return std::any_of(m_invokers.begin(), m_invokers.end(),
-                       [](const auto& r_invoker) { return r_invoker->enable(); });
+    return std::any_of(m_invokers.begin(), m_invokers.end(), [](const auto& r_invoker) { return r_invoker->enable(); });
 }
 
 void ScriptBehaviourAdapter::Adaptor::CancelInvoke() {

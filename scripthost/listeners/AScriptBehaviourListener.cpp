@@ -24,7 +24,9 @@ const core::Value& AScriptBehaviourListener::listener() {
     }
     if (std::shared_ptr<IL::AdaptorObject> object = m_listener.TryHost<IL::AdaptorObject>())
         if (auto* twin = dynamic_cast<IL::IScriptBehaviourListenerAdapter::Adaptor*>(object.get()))
-            twin->SetMirror(MirrorTypeName(), platform::engine::Ref<AScriptBehaviourListener>(std::static_pointer_cast<AScriptBehaviourListener>(shared_from_this())));
+            twin->SetMirror(MirrorTypeName(),
+                            platform::engine::Ref<AScriptBehaviourListener>(
+                                std::static_pointer_cast<AScriptBehaviourListener>(shared_from_this())));
     return m_listener;
 }
 

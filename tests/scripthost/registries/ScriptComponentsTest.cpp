@@ -61,13 +61,13 @@ protected:
 
     MethodHandle Record(TypeHandle r_type, std::string r_name, int r_parameters = 0) {
         std::vector<TypeHandle> parameters(static_cast<std::size_t>(r_parameters), boolean);
-        return fake.DefineMethod(r_type, {.name = r_name, .parameters = parameters, .body = [this, r_name](const FakeCall& r_call) {
-                                              std::string line = r_name;
-                                              if (!r_call.args.empty())
-                                                  line += *r_call.args[0].TryGet<bool>() ? "(true)" : "(false)";
-                                              calls.push_back(line);
-                                              return Value();
-                                          }});
+        return fake.DefineMethod(
+            r_type, {.name = r_name, .parameters = parameters, .body = [this, r_name](const FakeCall& r_call) {
+                         std::string line = r_name;
+                         if (!r_call.args.empty()) line += *r_call.args[0].TryGet<bool>() ? "(true)" : "(false)";
+                         calls.push_back(line);
+                         return Value();
+                     }});
     }
 
     ScriptComponents() {
@@ -78,7 +78,7 @@ protected:
         fake.DefineMethod(comp, {.name = "Awake", .body = [this](const FakeCall& r_call) {
                                      const Value x = r_call.Field("x");
                                      calls.push_back("Awake x=" + (x.TryGet<int>() ? std::to_string(*x.TryGet<int>())
-                                                                                    : std::string("unset")));
+                                                                                   : std::string("unset")));
                                      return Value();
                                  }});
         for (const char* name : {"Start", "Update", "OnEnable", "OnDisable", "OnDestroy", "LateUpdate", "Tick"})
@@ -99,9 +99,8 @@ protected:
         fake.DefineConstructor(derived, {});
         fake.DefineConstructor(noDefault, {fake.FindType("System.Int32")});
         Record(noDefault, "Awake");
-        fake.DefineConstructor(throwing, {}, [](const FakeCall&) -> Value {
-            throw ManagedThrow::InvalidOperation("constructor failed");
-        });
+        fake.DefineConstructor(
+            throwing, {}, [](const FakeCall&) -> Value { throw ManagedThrow::InvalidOperation("constructor failed"); });
         Record(throwing, "Awake");
         fake.DefineConstructor(listenerClass, {});
         fake.DefineConstructor(otherListener, {});
@@ -363,7 +362,8 @@ TEST_F(ComponentLookups, HelperLookupsByInterpretedClassSearchInactiveObjectsAnd
     EXPECT_EQ(Helper::GetComponentInChildrenT(hidden, derived), Value(hiddenDerived)) << "on an inactive object";
     EXPECT_EQ(Array(Helper::GetComponentsInChildrenT(root, comp)),
               (std::vector<ManagedRef>{rootComp, shownDerived, hiddenDerived, deepComp}));
-    EXPECT_EQ(Array(Helper::GetComponentsInParentT(deep, comp)), (std::vector<ManagedRef>{deepComp, hiddenDerived, rootComp}));
+    EXPECT_EQ(Array(Helper::GetComponentsInParentT(deep, comp)),
+              (std::vector<ManagedRef>{deepComp, hiddenDerived, rootComp}));
     EXPECT_TRUE(Helper::GetComponentsT(root, derived).IsNone()) << "none, not an empty array";
     EXPECT_TRUE(Helper::GetComponentT(root, plain).IsNone());
 
@@ -410,8 +410,14 @@ TEST_F(ComponentLookups, EngineCallsFollowTheirOwnInactiveRule) {
         {"single in children skips the inactive child", &hidden, derived, Scope::Children, false, true, {}, true},
         {"unless asked to include it", &hidden, derived, Scope::Children, true, true, {hiddenDerived}, false},
         {"all in children", &root, comp, Scope::Children, false, false, {rootComp, shownDerived}, false},
-        {"all in children, inactive too", &root, comp, Scope::Children, true, false,
-         {rootComp, shownDerived, hiddenDerived, deepComp}, false},
+        {"all in children, inactive too",
+         &root,
+         comp,
+         Scope::Children,
+         true,
+         false,
+         {rootComp, shownDerived, hiddenDerived, deepComp},
+         false},
         {"all in parent from an inactive object", &deep, comp, Scope::Parent, false, false, {rootComp}, false},
         {"all on the object, nothing found", &root, derived, Scope::Self, false, false, {}, true},
         {"the host type: the engine's empty array", &root, hostThing, Scope::Self, false, false, {}, false},
@@ -430,8 +436,7 @@ TEST_F(ComponentLookups, TheSingleInterfaceLookupLooksAtTheFirstListenerComponen
     SceneObject& object = player().CreateObject("panel");
     object.AddComponent<GAME::AScriptBehaviourListener>("Game.Missing");  // its twin cannot be made
     auto& second = object.AddComponent<GAME::AScriptBehaviourListener>("Game.UiListener");
-    EXPECT_TRUE(
-        EngineComponentCalls::Find(fake, object, listenerInterface, Scope::Self, false, true).items.empty());
+    EXPECT_TRUE(EngineComponentCalls::Find(fake, object, listenerInterface, Scope::Self, false, true).items.empty());
     EXPECT_EQ(Refs(EngineComponentCalls::Find(fake, object, listenerInterface, Scope::Self, false, false).items),
               (std::vector<ManagedRef>{Twin(second)}));
     EXPECT_EQ(Refs(EngineComponentCalls::Find(fake, object, listenerClass, Scope::Self, false, true).items),

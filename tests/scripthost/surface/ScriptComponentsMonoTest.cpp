@@ -106,7 +106,8 @@ TEST_F(ScriptComponentsOnMono, LookupsFindInterpretedComponentsByTheirRulesForIn
 TEST_F(ScriptComponentsOnMono, FailuresReachInterpretedCodeWrappedWithTheirMessage) {
     platform::engine::SceneObject& object = player().CreateObject("o");
     EXPECT_EQ(Call("Failures", {Face(object)}),
-              "System.Exception: NullReferenceException: GAME.Lonely找不到无参数的构造函数，初始化变量失败, lonely left none, "
+              "System.Exception: NullReferenceException: GAME.Lonely找不到无参数的构造函数，初始化变量失败, lonely "
+              "left none, "
               "System.Exception: Object reference not set to an instance of an object.");
     Frame();
     EXPECT_TRUE(object.components().empty());
