@@ -183,21 +183,22 @@ void ScriptBehaviourAdapter::Adaptor::Clear() {
 }
 
 void ScriptBehaviourAdapter::Adaptor::Invoke(std::string r_methodName, float r_time) {
-    if (m_disposed) return;
-    auto invoker = std::make_shared<ScriptBehaviourInvoker>();
-    invoker->SetTypeInstance(m_self);
-    invoker->SetAppDomain(m_appdomain);
-    invoker->Invoke(std::move(r_methodName), r_time);
-    m_invokers.push_back(std::move(invoker));
+    if (std::shared_ptr<ScriptBehaviourInvoker> invoker = NewInvoker())
+        invoker->Invoke(std::move(r_methodName), r_time);
 }
 
 void ScriptBehaviourAdapter::Adaptor::InvokeRepeating(std::string r_methodName, float r_time, float r_repeatRate) {
-    if (m_disposed) return;
+    if (std::shared_ptr<ScriptBehaviourInvoker> invoker = NewInvoker())
+        invoker->InvokeRepeating(std::move(r_methodName), r_time, r_repeatRate);
+}
+
+std::shared_ptr<ScriptBehaviourInvoker> ScriptBehaviourAdapter::Adaptor::NewInvoker() {
+    if (m_disposed) return nullptr;
     auto invoker = std::make_shared<ScriptBehaviourInvoker>();
     invoker->SetTypeInstance(m_self);
     invoker->SetAppDomain(m_appdomain);
-    invoker->InvokeRepeating(std::move(r_methodName), r_time, r_repeatRate);
-    m_invokers.push_back(std::move(invoker));
+    m_invokers.push_back(invoker);
+    return invoker;
 }
 
 bool ScriptBehaviourAdapter::Adaptor::IsInvoking(std::string_view r_methodName) const {

@@ -120,6 +120,8 @@ public:
         // A creation message: forwarded, or kept for the replay while there is no instance.
         void Creation(MethodType r_kind);
         void WithFlag(MethodType r_kind, bool r_flag);
+        // A timer for this component's instance, appended to the list; none once disposed.
+        std::shared_ptr<ScriptBehaviourInvoker> NewInvoker();
         void Clear();
 
         std::array<platform::clr::MethodHandle, kMethodTypes> m_methods{};
