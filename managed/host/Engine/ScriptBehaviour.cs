@@ -13,6 +13,8 @@ namespace Engine
         long m_component;
         SceneObject m_gameObject;
 
+        internal long component { get { return m_component; } }
+
         protected ScriptBehaviour() {}
 
         // The host component goes on the main thread later.

@@ -21,6 +21,7 @@
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/ScriptBehaviourAdapter.h"
 #include "scripthost/listeners/AScriptBehaviourListener.h"
+#include "scripthost/listeners/IScriptBehaviourListenerHelper.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -441,6 +442,40 @@ TEST_F(ComponentLookups, TheSingleInterfaceLookupLooksAtTheFirstListenerComponen
               (std::vector<ManagedRef>{Twin(second)}));
     EXPECT_EQ(Refs(EngineComponentCalls::Find(fake, object, listenerClass, Scope::Self, false, true).items),
               (std::vector<ManagedRef>{Twin(second)}));
+}
+
+TEST_F(ComponentLookups, TheListenerHelperForInterpretedCallersChecksItsReceiverAndTheTwins) {
+    using Helper = GAME::IScriptBehaviourListenerHelper;
+    using Function = Helper::Function;
+    try {
+        Helper::FindForScript(fake, nullptr, listenerInterface, Function::GetComponents, false, true);
+        FAIL() << "no receiver";
+    } catch (const ManagedThrow& e) {
+        EXPECT_EQ(e.type(), "System.NullReferenceException");
+        EXPECT_TRUE(std::string(e.what()).starts_with(
+            "NullReferenceException: Object reference not set to an instance of an object.\n"));
+    }
+    EXPECT_EQ(Helper::FindForScript(fake, &hidden, listenerClass, Function::GetComponentsInChildren, false, true),
+              Value())
+        << "inactive objects only with the flag";
+    EXPECT_EQ(Helper::FindForScript(fake, &hidden, listenerClass, Function::GetComponentsInChildren, true, true),
+              Value(Twin(*hiddenListener)));
+    EXPECT_EQ(Helper::FindForScript(fake, &root, hostThing, Function::GetComponentsInChildren, true, false), Value())
+        << "another host type answers none";
+    EXPECT_EQ(
+        Array(Helper::FindForScript(fake, &deep, listenerInterface, Function::GetComponentsInParent, true, false)),
+        (std::vector<ManagedRef>{Twin(*hiddenListener), Twin(*rootListener)}));
+
+    // A component whose twin is no listener: skipped by the interface lookups, a failure for a
+    // lookup by class.
+    SceneObject& odd = player().CreateObject("odd");
+    odd.AddComponent<GAME::AScriptBehaviourListener>("GAME.Plain");
+    auto& good = odd.AddComponent<GAME::AScriptBehaviourListener>("Game.UiListener");
+    EXPECT_EQ(Helper::FindForScript(fake, &odd, listenerInterface, Function::GetComponents, false, true), Value())
+        << "the single form looks at the first component only";
+    EXPECT_EQ(Array(Helper::FindForScript(fake, &odd, listenerInterface, Function::GetComponents, false, false)),
+              (std::vector<ManagedRef>{Twin(good)}));
+    EXPECT_THROW(Helper::FindForScript(fake, &odd, listenerClass, Function::GetComponents, false, true), ManagedThrow);
 }
 
 }  // namespace

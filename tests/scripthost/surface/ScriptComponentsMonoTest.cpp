@@ -11,6 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ManagedSceneObject.h"
+#include "scripthost/listeners/AScriptBehaviourListener.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/support/EngineFixture.h"
 
@@ -111,6 +112,25 @@ TEST_F(ScriptComponentsOnMono, FailuresReachInterpretedCodeWrappedWithTheirMessa
               "System.Exception: Object reference not set to an instance of an object.");
     Frame();
     EXPECT_TRUE(object.components().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptComponentsOnMono, ListenerLookupsAnswerTheTwinsOfListenerComponents) {
+    platform::engine::SceneObject& panel = player().CreateObject("panel");
+    platform::engine::SceneObject& child = player().CreateObject("child");
+    child.SetParent(&panel);
+    child.SetActive(false);
+    panel.AddComponent<GAME::AScriptBehaviourListener>("Game.PanelListener");
+    child.AddComponent<GAME::AScriptBehaviourListener>("Game.ButtonListener");
+    platform::engine::SceneObject& empty = player().CreateObject("empty");
+    const Value args[] = {Face(panel), Face(empty)};
+    EXPECT_EQ(ClrController::CallFunction("GAME.ListenerLookupsDemo", "Lookups", {}, args),
+              Value("own PanelListener, children 1, children+inactive 2, button+inactive ButtonListener, interface 2, "
+                    "host type none, empty none, from component PanelListener, "
+                    "null: NullReferenceException: Object reference not set to an instance of an object."));
 }
 
 }  // namespace
