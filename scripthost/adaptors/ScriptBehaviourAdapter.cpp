@@ -1,11 +1,14 @@
 #include "scripthost/adaptors/ScriptBehaviourAdapter.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneObject.h"
+#include "scripthost/ClrController.h"
 #include "scripthost/Helper.h"
 #include "scripthost/ScriptBehaviourInvoker.h"
 
@@ -49,6 +52,38 @@ constexpr std::array<Message, ScriptBehaviourAdapter::kMethodTypes> kMessages{{
 
 constexpr std::size_t Index(MethodType r_kind) { return static_cast<std::size_t>(r_kind); }
 
+using MethodTable = std::array<platform::clr::MethodHandle, ScriptBehaviourAdapter::kMethodTypes>;
+
+// The 24 lookups depend on the class alone: a screen that adds many components of one class looks
+// them up once. Kept per domain era (a new domain's handles mean other methods). Components may be
+// made off the main thread (an instance first crossing into host code there), hence the lock.
+class MethodTables {
+public:
+    template <class Load>
+    MethodTable Of(const platform::clr::Domain& r_domain, platform::clr::TypeHandle r_type, Load&& r_load) {
+        std::scoped_lock lock(m_mutex);
+        if (m_domain != &r_domain || m_era != ClrController::Era()) {
+            m_tables.clear();
+            m_domain = &r_domain;
+            m_era = ClrController::Era();
+        }
+        auto found = m_tables.find(r_type);
+        if (found == m_tables.end()) found = m_tables.emplace(r_type, r_load()).first;
+        return found->second;
+    }
+
+private:
+    std::mutex m_mutex;
+    const platform::clr::Domain* m_domain = nullptr;
+    std::uint32_t m_era = 0;
+    std::unordered_map<platform::clr::TypeHandle, MethodTable> m_tables;
+};
+
+MethodTables& Tables() {
+    static MethodTables* tables = new MethodTables();  // never destroyed: components may outlive statics
+    return *tables;
+}
+
 bool IsCreationMessage(MethodType r_kind) {
     return r_kind == MethodType::Awake || r_kind == MethodType::Start || r_kind == MethodType::OnEnable ||
            r_kind == MethodType::OnDisable;
@@ -91,8 +126,12 @@ platform::clr::MethodHandle ScriptBehaviourAdapter::Adaptor::GetMethod(MethodTyp
 }
 
 void ScriptBehaviourAdapter::Adaptor::LoadMethods() {
-    for (std::size_t kind = 0; kind < kMessages.size(); ++kind)
-        m_methods[kind] = GetMethod(static_cast<MethodType>(kind), kMessages[kind].parameters);
+    m_methods = Tables().Of(*m_appdomain, m_appdomain->TypeOf(m_instance), [this] {
+        MethodTable table{};
+        for (std::size_t kind = 0; kind < kMessages.size(); ++kind)
+            table[kind] = GetMethod(static_cast<MethodType>(kind), kMessages[kind].parameters);
+        return table;
+    });
     m_loaded = true;
 }
 
