@@ -1,6 +1,7 @@
 #include "scripthost/Helper.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "platform/clr/Lease.h"
 #include "platform/log/Log.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/ComponentAdaptorGetter.h"
+#include "scripthost/ScriptException.h"
 
 namespace IL {
 namespace {
@@ -152,6 +155,99 @@ platform::clr::Value Helper::Invoke(MethodHandle r_method, Domain* r_appDomain,
         LogFailure(core::ExceptionMessage(std::current_exception()), core::CaptureStackTrace());
     }
     return {};
+}
+
+}  // namespace IL
+
+// --- Component lookups: ComponentAdaptorGetter first, the engine's lookup by host type when it
+// leaves the lookup alone.
+
+namespace IL {
+namespace {
+
+using platform::clr::Domain;
+using platform::clr::TypeHandle;
+using platform::clr::Value;
+using platform::engine::SceneObject;
+using Function = ComponentAdaptorGetter::Function;
+
+Value ArrayOf(Domain& r_domain, const std::vector<Value>& r_items) {
+    auto made = r_domain.NewArray(r_domain.FindType("System.Object"), r_items);
+    if (!made) throw ScriptException(made.error());
+    return Value(std::move(made).value());
+}
+
+// The engine's answer: single forms leave inactive objects out of the wider searches.
+Value Engine(Domain& r_domain, SceneObject& r_gameObject, Function r_function, TypeHandle r_type, bool r_single) {
+    std::vector<Value> found = ComponentAdaptorGetter::EngineComponents(
+        r_domain, r_gameObject, ComponentAdaptorGetter::ScopeOf(r_function), !r_single, r_type, r_single);
+    if (r_single) return found.empty() ? Value() : found.front();
+    return ArrayOf(r_domain, found);
+}
+
+template <class Wanted>
+Value Lookup(SceneObject& r_gameObject, Function r_function, const Wanted& r_wanted, bool r_single,
+             TypeHandle r_engineType) {
+    Domain& domain = ClrController::appDomain();
+    if (r_single) {
+        Value instance;
+        if (ComponentAdaptorGetter::GetSingle(domain, r_gameObject, r_function, r_wanted, instance)) return instance;
+    } else {
+        std::optional<std::vector<Value>> instances;
+        if (ComponentAdaptorGetter::GetMultiple(domain, r_gameObject, r_function, r_wanted, instances))
+            return instances ? ArrayOf(domain, *instances) : Value();
+    }
+    return Engine(domain, r_gameObject, r_function, r_engineType, r_single);
+}
+
+Value ByObject(SceneObject& r_gameObject, Function r_function, const Value& r_arg, bool r_single) {
+    const Domain& domain = ClrController::appDomain();
+    const platform::clr::ManagedRef* object = r_arg.TryObject();
+    const TypeHandle engineType = object != nullptr ? domain.FromReflectionType(*object) : TypeHandle();
+    return Lookup(r_gameObject, r_function, r_arg, r_single, engineType);
+}
+
+Value ByHandle(SceneObject& r_gameObject, Function r_function, TypeHandle r_type, bool r_single) {
+    return Lookup(r_gameObject, r_function, r_type, r_single, r_type);
+}
+
+}  // namespace
+
+Value Helper::GetComponentType(SceneObject& r_gameObject, const Value& r_arg) {
+    return ByObject(r_gameObject, Function::GetComponents, r_arg, true);
+}
+Value Helper::GetComponentsType(SceneObject& r_gameObject, const Value& r_arg) {
+    return ByObject(r_gameObject, Function::GetComponents, r_arg, false);
+}
+Value Helper::GetComponentInChildrenType(SceneObject& r_gameObject, const Value& r_arg) {
+    return ByObject(r_gameObject, Function::GetComponentsInChildren, r_arg, true);
+}
+Value Helper::GetComponentsInChildrenType(SceneObject& r_gameObject, const Value& r_arg) {
+    return ByObject(r_gameObject, Function::GetComponentsInChildren, r_arg, false);
+}
+Value Helper::GetComponentInParentType(SceneObject& r_gameObject, const Value& r_arg) {
+    return ByObject(r_gameObject, Function::GetComponentsInParent, r_arg, true);
+}
+Value Helper::GetComponentsInParentType(SceneObject& r_gameObject, const Value& r_arg) {
+    return ByObject(r_gameObject, Function::GetComponentsInParent, r_arg, false);
+}
+Value Helper::GetComponentT(SceneObject& r_gameObject, TypeHandle r_type) {
+    return ByHandle(r_gameObject, Function::GetComponents, r_type, true);
+}
+Value Helper::GetComponentsT(SceneObject& r_gameObject, TypeHandle r_type) {
+    return ByHandle(r_gameObject, Function::GetComponents, r_type, false);
+}
+Value Helper::GetComponentInChildrenT(SceneObject& r_gameObject, TypeHandle r_type) {
+    return ByHandle(r_gameObject, Function::GetComponentsInChildren, r_type, true);
+}
+Value Helper::GetComponentsInChildrenT(SceneObject& r_gameObject, TypeHandle r_type) {
+    return ByHandle(r_gameObject, Function::GetComponentsInChildren, r_type, false);
+}
+Value Helper::GetComponentInParentT(SceneObject& r_gameObject, TypeHandle r_type) {
+    return ByHandle(r_gameObject, Function::GetComponentsInParent, r_type, true);
+}
+Value Helper::GetComponentsInParentT(SceneObject& r_gameObject, TypeHandle r_type) {
+    return ByHandle(r_gameObject, Function::GetComponentsInParent, r_type, false);
 }
 
 }  // namespace IL

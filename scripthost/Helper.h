@@ -9,6 +9,10 @@
 #include "scripthost/binders/MethodBinderStaticPushObj.h"
 #include "scripthost/binders/MethodBinderStaticPushVoid.h"
 
+namespace platform::engine {
+class SceneObject;
+}
+
 namespace IL {
 
 // How host objects that stand for interpreted objects (adaptor instance objects, script-component
@@ -90,6 +94,40 @@ public:
         return MethodBinderStaticPushVoid::Binding<T...>(r_intp, r_esp, r_mStack, r_method, r_isNewObj,
                                                          std::move(r_action));
     }
+
+    // --- Component lookups for interpreted code ---------------------------------------------------
+    // A lookup by an interpreted script-component or listener class (or by the listener interface
+    // in the ...T forms) answers the interpreted instances on the object, its descendants or its
+    // ancestors, inactive objects included; a plain interpreted class answers none. Every other
+    // type is the engine's lookup by that host type (inactive objects left out of the single
+    // in-children and in-parent forms). Single forms answer an instance or none; multiple forms an
+    // object[] of them, none when a lookup by an interpreted class finds nothing. The ...Type
+    // forms take a reflection type (anything else gives the engine no type: an argument error),
+    // the ...T forms a type handle. ClrController's domain.
+    static platform::clr::Value GetComponentType(platform::engine::SceneObject& r_gameObject,
+                                                 const platform::clr::Value& r_arg);
+    static platform::clr::Value GetComponentsType(platform::engine::SceneObject& r_gameObject,
+                                                  const platform::clr::Value& r_arg);
+    static platform::clr::Value GetComponentInChildrenType(platform::engine::SceneObject& r_gameObject,
+                                                           const platform::clr::Value& r_arg);
+    static platform::clr::Value GetComponentsInChildrenType(platform::engine::SceneObject& r_gameObject,
+                                                            const platform::clr::Value& r_arg);
+    static platform::clr::Value GetComponentInParentType(platform::engine::SceneObject& r_gameObject,
+                                                         const platform::clr::Value& r_arg);
+    static platform::clr::Value GetComponentsInParentType(platform::engine::SceneObject& r_gameObject,
+                                                          const platform::clr::Value& r_arg);
+    static platform::clr::Value GetComponentT(platform::engine::SceneObject& r_gameObject,
+                                              platform::clr::TypeHandle r_type);
+    static platform::clr::Value GetComponentsT(platform::engine::SceneObject& r_gameObject,
+                                               platform::clr::TypeHandle r_type);
+    static platform::clr::Value GetComponentInChildrenT(platform::engine::SceneObject& r_gameObject,
+                                                        platform::clr::TypeHandle r_type);
+    static platform::clr::Value GetComponentsInChildrenT(platform::engine::SceneObject& r_gameObject,
+                                                         platform::clr::TypeHandle r_type);
+    static platform::clr::Value GetComponentInParentT(platform::engine::SceneObject& r_gameObject,
+                                                      platform::clr::TypeHandle r_type);
+    static platform::clr::Value GetComponentsInParentT(platform::engine::SceneObject& r_gameObject,
+                                                       platform::clr::TypeHandle r_type);
 };
 
 }  // namespace IL

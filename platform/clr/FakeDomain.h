@@ -148,7 +148,9 @@ private:
     std::string RenderFrames() const;
     void AutoAttach();
 
-    mutable std::mutex m_mutex;  // guards the tables below; never held while a body runs
+    // Guards the tables below; never held while a body runs. Recursive: copying a value out of an
+    // object's fields or items under it takes a handle of its own, which locks again.
+    mutable std::recursive_mutex m_mutex;
     std::deque<Assembly> m_assemblies;
     std::vector<Assembly*> m_loadOrder;
     std::deque<Type> m_types;

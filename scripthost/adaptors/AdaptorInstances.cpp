@@ -34,6 +34,21 @@ std::shared_ptr<AdaptorObject> AdaptorInstances::Of(platform::clr::Domain& r_dom
     return made;
 }
 
+void AdaptorInstances::Bind(const platform::clr::ManagedRef& r_instance,
+                            const std::shared_ptr<AdaptorObject>& r_object) {
+    if (!r_instance || !r_object) return;
+    std::scoped_lock lock(m_mutex);
+    Bucket& bucket = m_byIdentity[r_instance.IdentityHash()];
+    const std::size_t before = bucket.size();
+    std::erase_if(bucket, [&](const std::weak_ptr<AdaptorObject>& r_entry) {
+        std::shared_ptr<AdaptorObject> alive = r_entry.lock();
+        return !alive || alive->ILInstance() == r_instance;
+    });
+    m_entries -= before - bucket.size();
+    bucket.push_back(r_object);
+    ++m_entries;
+}
+
 std::size_t AdaptorInstances::LiveCount() const {
     std::scoped_lock lock(m_mutex);
     std::size_t live = 0;

@@ -31,6 +31,11 @@ public:
     // implements when none is alive; none for a null reference and when no adaptor serves it.
     std::shared_ptr<AdaptorObject> Of(platform::clr::Domain& r_domain, const platform::clr::ManagedRef& r_instance);
 
+    // Makes r_object the instance object of r_instance from now on (a script component added to a
+    // scene object is made by the engine, before its instance is bound to it), in place of any
+    // other that is alive.
+    void Bind(const platform::clr::ManagedRef& r_instance, const std::shared_ptr<AdaptorObject>& r_object);
+
     // Entries whose instance object is still alive.
     std::size_t LiveCount() const;
 

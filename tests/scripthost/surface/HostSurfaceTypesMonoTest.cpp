@@ -33,6 +33,8 @@ TEST_F(HostSurfaceTypesOnMono, EveryTypeTheRegistriesNameIsDeclared) {
         IL::words::BaseEventData::Managed(),
         IL::words::AxisEventData::Managed(),
         IL::words::SceneObject::Managed(),
+        IL::words::Component::Managed(),
+        IL::words::ScriptComponent::Managed(),
         IL::delegates::PointerDelegate::Name(),
         IL::delegates::BasePointerDelegate::Name(),
         IL::delegates::AxisEventDataDelegate::Name(),

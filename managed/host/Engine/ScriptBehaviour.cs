@@ -1,0 +1,89 @@
+using System.Runtime.CompilerServices;
+
+namespace Engine
+{
+    // The engine's script-component base: an interpreted class deriving it lives on a scene object
+    // (SceneObject.AddComponent) behind a host component that passes it the engine's messages by
+    // name ("Awake", "Start", "Update", "OnEnable", "OnDisable", "OnDestroy", ...) and runs its
+    // timed calls. One made with new belongs to no scene object: it gets no messages, and its
+    // timed calls and its gameObject fail with a null reference.
+    public class ScriptBehaviour : Component
+    {
+        // The host component's number, given before the class's constructor runs; 0 when none.
+        long m_component;
+        SceneObject m_gameObject;
+
+        internal long component { get { return m_component; } }
+
+        protected ScriptBehaviour() {}
+
+        // The host component goes on the main thread later.
+        ~ScriptBehaviour()
+        {
+            if (m_component != 0) Release(m_component);
+        }
+
+        // Called by the host when the component is added, before the constructor runs.
+        void BindHost(long r_component) { m_component = r_component; }
+
+        public override SceneObject gameObject
+        {
+            get
+            {
+                if (m_gameObject == null) m_gameObject = SceneObject.FromHost(GameObjectOf(m_component));
+                return m_gameObject;
+            }
+        }
+
+        public bool enabled
+        {
+            get { return IsEnabled(m_component); }
+            set { SetEnabled(m_component, value); }
+        }
+
+        // Calls the parameterless method r_methodName after r_time seconds of frames.
+        public void Invoke(string r_methodName, float r_time) { InvokeLater(m_component, r_methodName, r_time); }
+
+        // The same, then every r_repeatRate seconds (never again for a rate of 0 or less).
+        public void InvokeRepeating(string r_methodName, float r_time, float r_repeatRate)
+        {
+            InvokeRepeatedly(m_component, r_methodName, r_time, r_repeatRate);
+        }
+
+        public void CancelInvoke() { CancelAll(m_component); }
+        public void CancelInvoke(string r_methodName) { CancelNamed(m_component, r_methodName); }
+        public bool IsInvoking() { return IsInvokingAny(m_component); }
+        public bool IsInvoking(string r_methodName) { return IsInvokingNamed(m_component, r_methodName); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern long GameObjectOf(long r_component);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool IsEnabled(long r_component);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void SetEnabled(long r_component, bool r_enabled);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void InvokeLater(long r_component, string r_methodName, float r_time);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void InvokeRepeatedly(long r_component, string r_methodName, float r_time, float r_repeatRate);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void CancelAll(long r_component);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void CancelNamed(long r_component, string r_methodName);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool IsInvokingAny(long r_component);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool IsInvokingNamed(long r_component, string r_methodName);
+
+        // Any thread (finalizers).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Release(long r_component);
+    }
+}

@@ -1,0 +1,94 @@
+// Call bindings of Engine.SceneObject: the face keeps a number (ManagedSceneObject); the generic
+// component calls route by their type argument (EngineComponentCalls), their failures wrapped for
+// the interpreted caller (ScriptRoute).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clr/InternalCallTable.h"
+#include "platform/clr/Lease.h"
+#include "platform/engine/SceneObject.h"
+#include "scripthost/ClrController.h"
+#include "scripthost/EngineComponentCalls.h"
+#include "scripthost/HostHandles.h"
+#include "scripthost/ManagedSceneObject.h"
+#include "scripthost/ScriptException.h"
+#include "scripthost/ScriptRoute.h"
+
+namespace Engine {
+namespace {
+
+using IL::ManagedSceneObject;
+using platform::clr::Domain;
+using platform::clr::ManagedRef;
+using platform::clr::Value;
+
+std::string Name(std::int64_t r_handle) { return ManagedSceneObject::Require(r_handle).name(); }
+bool ActiveSelf(std::int64_t r_handle) { return ManagedSceneObject::Require(r_handle).activeSelf(); }
+void SetActiveOf(std::int64_t r_handle, bool r_active) { ManagedSceneObject::Require(r_handle).SetActive(r_active); }
+void Release(std::int64_t r_handle) { IL::HostHandles::Release(r_handle); }
+
+// Gives the new instance its component's number before its constructor runs; the instance keeps
+// the component alive for as long as it lives, and lets go from its finalizer.
+void BindHost(Domain& r_domain, const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
+    platform::clr::MethodHandle bind = r_domain.FindMethod(r_domain.FindType("Engine.ScriptBehaviour"), "BindHost", 1);
+    if (!bind)
+        throw IL::ScriptException("System.MissingMethodException", "the host surface has no ScriptBehaviour.BindHost");
+    const std::int64_t number = IL::HostHandles::Take(r_component);
+    platform::clr::Lease lease(r_domain);
+    const Value args[] = {Value(number)};
+    auto bound = lease.Invoke(bind, Value(r_instance), args);
+    if (!bound) {
+        IL::HostHandles::Release(number);
+        throw IL::ScriptException(bound.error());
+    }
+}
+
+ManagedRef Add(std::int64_t r_handle, ManagedRef r_type) {
+    return IL::ScriptRoute::Run([&] {
+        platform::engine::SceneObject& object = ManagedSceneObject::Require(r_handle);
+        Domain& domain = IL::ClrController::appDomain();
+        const platform::clr::TypeHandle type = r_type ? domain.FromReflectionType(r_type) : platform::clr::TypeHandle();
+        return IL::EngineComponentCalls::AddComponent(
+            domain, object, type, [&](const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
+                BindHost(domain, r_instance, r_component);
+            });
+    });
+}
+
+ManagedRef Find(std::int64_t r_handle, ManagedRef r_type, std::int32_t r_scope, bool r_includeInactive, bool r_single) {
+    return IL::ScriptRoute::Run([&]() -> ManagedRef {
+        platform::engine::SceneObject& object = ManagedSceneObject::Require(r_handle);
+        Domain& domain = IL::ClrController::appDomain();
+        const platform::clr::TypeHandle type = r_type ? domain.FromReflectionType(r_type) : platform::clr::TypeHandle();
+        const auto scope = r_scope == 1   ? IL::ComponentSearch::Scope::Children
+                           : r_scope == 2 ? IL::ComponentSearch::Scope::Parent
+                                          : IL::ComponentSearch::Scope::Self;
+        IL::EngineComponentCalls::Found found =
+            IL::EngineComponentCalls::Find(domain, object, type, scope, r_includeInactive, r_single);
+        if (r_single) {
+            const ManagedRef* first = found.items.empty() ? nullptr : found.items.front().TryObject();
+            return first != nullptr ? *first : ManagedRef();
+        }
+        if (found.items.empty() && found.noneWhenEmpty) return {};
+        auto array = domain.NewArray(domain.FindType("System.Object"), found.items);
+        if (!array) throw IL::ScriptException(array.error());
+        return std::move(array).value();
+    });
+}
+
+using platform::clr::BindInternalCall;
+using platform::clr::InternalCallRow;
+
+const InternalCallRow g_rows[] = {
+    {"Engine.SceneObject::Name", BindInternalCall<&Name>()},
+    {"Engine.SceneObject::ActiveSelf", BindInternalCall<&ActiveSelf>()},
+    {"Engine.SceneObject::SetActiveOf", BindInternalCall<&SetActiveOf>()},
+    {"Engine.SceneObject::Add", BindInternalCall<&Add>()},
+    {"Engine.SceneObject::Find", BindInternalCall<&Find>()},
+    {"Engine.SceneObject::Release", BindInternalCall<&Release>()},
+};
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,92 @@
+// Call bindings of Engine.ScriptBehaviour: an interpreted script component reaches its host
+// component (ScriptBehaviourAdapter::Adaptor) by the number it was given when added. A component
+// made outside a scene object has none, and every route fails with a null reference. Failures
+// reach the interpreted caller wrapped (ScriptRoute).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/clr/InternalCallTable.h"
+#include "platform/clr/ManagedThrow.h"
+#include "platform/engine/SceneObject.h"
+#include "scripthost/HostHandles.h"
+#include "scripthost/ManagedSceneObject.h"
+#include "scripthost/ScriptRoute.h"
+#include "scripthost/adaptors/ScriptBehaviourAdapter.h"
+
+namespace Engine {
+namespace {
+
+using Adaptor = IL::ScriptBehaviourAdapter::Adaptor;
+
+Adaptor& Require(std::int64_t r_component) {
+    std::shared_ptr<Adaptor> component = IL::HostHandles::Get<Adaptor>(r_component);
+    if (!component)
+        throw platform::clr::ManagedThrow::NullReference("Object reference not set to an instance of an object.");
+    return *component;  // the managed instance keeps its number, and so the component, alive
+}
+
+template <class F>
+decltype(auto) OnComponent(std::int64_t r_component, F&& r_route) {
+    return IL::ScriptRoute::Run([&]() -> decltype(auto) { return r_route(Require(r_component)); });
+}
+
+std::int64_t GameObjectOf(std::int64_t r_component) {
+    return OnComponent(r_component, [](Adaptor& r_adaptor) -> std::int64_t {
+        return r_adaptor.alive() ? IL::ManagedSceneObject::Take(r_adaptor.sceneObject()) : 0;
+    });
+}
+
+bool IsEnabled(std::int64_t r_component) {
+    return OnComponent(r_component, [](Adaptor& r_adaptor) { return r_adaptor.enabled(); });
+}
+
+void SetEnabled(std::int64_t r_component, bool r_enabled) {
+    OnComponent(r_component, [&](Adaptor& r_adaptor) { r_adaptor.SetEnabled(r_enabled); });
+}
+
+void InvokeLater(std::int64_t r_component, std::string r_methodName, float r_time) {
+    OnComponent(r_component, [&](Adaptor& r_adaptor) { r_adaptor.Invoke(std::move(r_methodName), r_time); });
+}
+
+void InvokeRepeatedly(std::int64_t r_component, std::string r_methodName, float r_time, float r_repeatRate) {
+    OnComponent(r_component,
+                [&](Adaptor& r_adaptor) { r_adaptor.InvokeRepeating(std::move(r_methodName), r_time, r_repeatRate); });
+}
+
+void CancelAll(std::int64_t r_component) {
+    OnComponent(r_component, [](Adaptor& r_adaptor) { r_adaptor.CancelInvoke(); });
+}
+
+void CancelNamed(std::int64_t r_component, std::string r_methodName) {
+    OnComponent(r_component, [&](Adaptor& r_adaptor) { r_adaptor.CancelInvoke(r_methodName); });
+}
+
+bool IsInvokingAny(std::int64_t r_component) {
+    return OnComponent(r_component, [](Adaptor& r_adaptor) { return r_adaptor.IsInvoking(); });
+}
+
+bool IsInvokingNamed(std::int64_t r_component, std::string r_methodName) {
+    return OnComponent(r_component, [&](Adaptor& r_adaptor) { return r_adaptor.IsInvoking(r_methodName); });
+}
+
+void Release(std::int64_t r_component) { IL::HostHandles::Release(r_component); }
+
+using platform::clr::BindInternalCall;
+using platform::clr::InternalCallRow;
+
+const InternalCallRow g_rows[] = {
+    {"Engine.ScriptBehaviour::GameObjectOf", BindInternalCall<&GameObjectOf>()},
+    {"Engine.ScriptBehaviour::IsEnabled", BindInternalCall<&IsEnabled>()},
+    {"Engine.ScriptBehaviour::SetEnabled", BindInternalCall<&SetEnabled>()},
+    {"Engine.ScriptBehaviour::InvokeLater", BindInternalCall<&InvokeLater>()},
+    {"Engine.ScriptBehaviour::InvokeRepeatedly", BindInternalCall<&InvokeRepeatedly>()},
+    {"Engine.ScriptBehaviour::CancelAll", BindInternalCall<&CancelAll>()},
+    {"Engine.ScriptBehaviour::CancelNamed", BindInternalCall<&CancelNamed>()},
+    {"Engine.ScriptBehaviour::IsInvokingAny", BindInternalCall<&IsInvokingAny>()},
+    {"Engine.ScriptBehaviour::IsInvokingNamed", BindInternalCall<&IsInvokingNamed>()},
+    {"Engine.ScriptBehaviour::Release", BindInternalCall<&Release>()},
+};
+
+}  // namespace
+}  // namespace Engine
