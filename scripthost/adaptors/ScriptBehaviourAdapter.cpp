@@ -259,8 +259,13 @@ void ScriptBehaviourAdapter::Adaptor::CancelInvoke() {
 
 void ScriptBehaviourAdapter::Adaptor::CancelInvoke(std::string_view r_methodName) {
     if (m_disposed) return;
-    for (const auto& invoker : m_invokers)
-        if (invoker->method() == r_methodName) invoker->SetEnable(false);
+    // Only the oldest timer of the name, enabled or not: a second timer of that name goes on.
+    for (const auto& invoker : m_invokers) {
+        if (invoker->method() == r_methodName) {
+            invoker->SetEnable(false);
+            return;
+        }
+    }
 }
 
 void ScriptBehaviourAdapter::Adaptor::UpdateInvoke() {

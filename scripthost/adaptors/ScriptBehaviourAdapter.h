@@ -98,7 +98,7 @@ public:
         bool IsInvoking(std::string_view r_methodName) const;
         bool IsInvoking() const;
         void CancelInvoke();
-        // Cancels every pending timer of that name.
+        // Cancels the oldest timer of that name (enabled or not), and no other.
         void CancelInvoke(std::string_view r_methodName);
         // The timer pass, run right after the instance's "Update".
         void UpdateInvoke();

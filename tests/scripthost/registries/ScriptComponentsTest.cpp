@@ -279,17 +279,20 @@ TEST_F(ScriptComponents, TheComponentsTimerPassRunsAfterUpdateAndDropsFinishedAn
     EXPECT_EQ(Calls(), "Update Tick");
     EXPECT_EQ(component.invokerCount(), 0u);
 
-    // Cancelling a name stops every pending timer of it; the rest go on.
+    // Cancelling a name stops its oldest timer only: two one-shot timers of one name, the older
+    // cancelled, the younger still runs; the rest go on.
     component.Invoke("Tick", 0.5f);
-    component.InvokeRepeating("Tick", 0.5f, 0.25f);
+    component.Invoke("Tick", 0.75f);
     component.Invoke("LateUpdate", 0.5f);
-    EXPECT_TRUE(component.IsInvoking("Tick"));
     component.CancelInvoke("Tick");
-    EXPECT_FALSE(component.IsInvoking("Tick"));
-    EXPECT_TRUE(component.IsInvoking());
+    EXPECT_TRUE(component.IsInvoking("Tick")) << "the younger timer is still pending";
     EXPECT_EQ(component.invokerCount(), 3u) << "cancelled timers leave at the next pass";
     Frames(2, 0.25f);
     EXPECT_EQ(Calls(), "Update Update LateUpdate");
+    EXPECT_TRUE(component.IsInvoking("Tick"));
+    Frame(0.25f);
+    EXPECT_EQ(Calls(), "Update Tick");
+    EXPECT_FALSE(component.IsInvoking("Tick"));
     EXPECT_EQ(component.invokerCount(), 0u);
 
     component.InvokeRepeating("Tick", 0, 1);
