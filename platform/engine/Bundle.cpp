@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -136,14 +137,16 @@ std::shared_ptr<Bundle> Bundle::Open(std::shared_ptr<Source> r_source, const std
     std::span<const std::uint8_t> index;
     std::vector<std::uint8_t> fileIndex;
     std::uint64_t total = 0;
-    std::optional<std::uint32_t> indexLength;
+    std::uint64_t blobStart = 0;
+    bool haveIndex = false;
     if (r_source->bytes) {
         total = r_source->bytes->size();
-        indexLength = IndexLength(*r_source->bytes);
-        if (indexLength && *indexLength <= total - kHeaderSize)
-            index = std::span<const std::uint8_t>(*r_source->bytes).subspan(kHeaderSize, *indexLength);
-        else
-            indexLength.reset();
+        const std::uint32_t length = IndexLength(*r_source->bytes).value_or(0xFFFFFFFFu);
+        if (length <= total - std::min<std::uint64_t>(total, kHeaderSize) && total >= kHeaderSize) {
+            index = std::span<const std::uint8_t>(*r_source->bytes).subspan(kHeaderSize, length);
+            blobStart = kHeaderSize + length;
+            haveIndex = true;
+        }
     } else {
         const int fd = ::open(r_source->path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -155,24 +158,19 @@ std::shared_ptr<Bundle> Bundle::Open(std::shared_ptr<Source> r_source, const std
         std::uint8_t header[kHeaderSize];
         if (::fstat(fd, &info) == 0 && ::pread(fd, header, kHeaderSize, 0) == static_cast<ssize_t>(kHeaderSize)) {
             total = static_cast<std::uint64_t>(info.st_size);
-            indexLength = IndexLength(header);
-            if (indexLength && *indexLength <= total - kHeaderSize) {
-                fileIndex.resize(*indexLength);
-                if (::pread(fd, fileIndex.data(), fileIndex.size(), kHeaderSize) != static_cast<ssize_t>(fileIndex.size()))
-                    indexLength.reset();
+            const std::uint32_t length = IndexLength(header).value_or(0xFFFFFFFFu);
+            if (total >= kHeaderSize && length <= total - kHeaderSize) {
+                fileIndex.resize(length);
+                haveIndex = ::pread(fd, fileIndex.data(), fileIndex.size(), kHeaderSize) ==
+                            static_cast<ssize_t>(fileIndex.size());
                 index = fileIndex;
-            } else {
-                indexLength.reset();
+                blobStart = kHeaderSize + length;
             }
         }
         ::close(fd);
     }
     std::optional<Parsed> parsed;
-    std::uint64_t blobStart = 0;
-    if (indexLength) {
-        blobStart = kHeaderSize + *indexLength;
-        parsed = ParseIndex(index, total - blobStart);
-    }
+    if (haveIndex) parsed = ParseIndex(index, total - blobStart);
     if (!parsed) {
         log::Error("Unable to read header from archive file: " + r_where);
         return nullptr;
