@@ -41,10 +41,7 @@ std::vector<std::string> Sorted(std::vector<std::string> r_names) {
     return r_names;
 }
 
-std::string TextOf(const Asset& r_asset) {
-    auto text = As<TextAsset>(r_asset);
-    return text ? text->text() : "<none>";
-}
+using contenttest::TextOf;
 
 class AssetBundleLoaderTest : public contenttest::ResTest, public ::testing::WithParamInterface<bool> {
 protected:

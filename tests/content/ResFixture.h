@@ -11,10 +11,17 @@
 #include "core/crypto/Encrypter.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/BundleWriter.h"
+#include "platform/engine/TextAsset.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace contenttest {
+
+// The text of a text asset, "<none>" for anything else.
+inline std::string TextOf(const VORODE::Asset& r_asset) {
+    auto text = platform::engine::As<platform::engine::TextAsset>(r_asset);
+    return text ? text->text() : "<none>";
+}
 
 // A bundle loader over a folder and key of the test's choosing, deciphering directly.
 class TestBundleLoader final : public VORODE::TAssetLoaderAssetBundle<TestBundleLoader> {
