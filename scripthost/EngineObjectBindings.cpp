@@ -61,7 +61,9 @@ std::shared_ptr<platform::engine::TextAsset> TextAssetOf(std::int64_t r_handle) 
 
 std::string Text(std::int64_t r_handle) { return TextAssetOf(r_handle)->text(); }
 
-ManagedRef Bytes(std::int64_t r_handle) { return IL::ClrController::appDomain().NewBytes(TextAssetOf(r_handle)->bytes()); }
+ManagedRef Bytes(std::int64_t r_handle) {
+    return IL::ClrController::appDomain().NewBytes(TextAssetOf(r_handle)->bytes());
+}
 
 using platform::clr::BindInternalCall;
 using platform::clr::InternalCallRow;

@@ -46,10 +46,11 @@ std::int64_t HandleOf(const AssetArray& r_all) { return r_all ? IL::HostHandles:
 template <class Value>
 std::function<void(const Value&)> Deliver(ManagedRef r_done) {
     if (!r_done) return nullptr;
-    return [done = IL::WrapDelegate<AssetDone>(IL::ClrController::appDomain(), std::move(r_done))](const Value& r_value) {
-        const std::int64_t handle = HandleOf(r_value);
-        IL::ScriptCallback::Run([&] { done(handle); });
-    };
+    return
+        [done = IL::WrapDelegate<AssetDone>(IL::ClrController::appDomain(), std::move(r_done))](const Value& r_value) {
+            const std::int64_t handle = HandleOf(r_value);
+            IL::ScriptCallback::Run([&] { done(handle); });
+        };
 }
 
 bool GetResEditor() { return ResManager::RES_EDITOR(); }
@@ -100,9 +101,8 @@ void LoadSceneBundleAsyncTask(std::string r_path, std::string r_name, std::int32
 void LoadSceneBundleAsync(std::string r_path, std::string r_name, std::int32_t r_loadType, ManagedRef r_done) {
     SceneCallback callback;
     if (r_done)
-        callback = [done = IL::WrapDelegate<SceneDone>(IL::ClrController::appDomain(), std::move(r_done))](bool r_scenes) {
-            IL::ScriptCallback::Run([&] { done(r_scenes); });
-        };
+        callback = [done = IL::WrapDelegate<SceneDone>(IL::ClrController::appDomain(), std::move(r_done))](
+                       bool r_scenes) { IL::ScriptCallback::Run([&] { done(r_scenes); }); };
     ResManager::LoadSceneAsync(r_path, r_name, LoadType(r_loadType), std::move(callback));
 }
 
@@ -111,7 +111,8 @@ ManagedRef UnloadUnused() {
 }
 
 void UnloadResource(std::int64_t r_handle) {
-    ResManager::UnloadResourcesAsset(r_handle == 0 ? nullptr : IL::HostHandles::Require<platform::engine::Object>(r_handle));
+    ResManager::UnloadResourcesAsset(r_handle == 0 ? nullptr
+                                                   : IL::HostHandles::Require<platform::engine::Object>(r_handle));
 }
 
 void UnloadBundle(std::string r_path, bool r_releaseDependencies, bool r_unloadAllLoadedObjects) {

@@ -23,7 +23,8 @@ Asset AssetLoaderResources::Load(const std::string& r_path, const std::string& r
     return Load(r_path, r_name, nullptr);
 }
 
-Asset AssetLoaderResources::Load(const std::string& r_path, const std::string& r_name, SystemType r_systemTypeInstance) {
+Asset AssetLoaderResources::Load(const std::string& r_path, const std::string& r_name,
+                                 SystemType r_systemTypeInstance) {
     LogInfo([&] { return ">>Load " + r_path + "/" + r_name; });
     return BuiltinResources::Load(ResourcePath(r_path, r_name), r_systemTypeInstance);
 }

@@ -49,7 +49,8 @@ public:
 
     virtual Asset Load(const std::string& r_path, const std::string& r_name) = 0;
     virtual Asset Load(const std::string& r_path, const std::string& r_name, SystemType r_systemTypeInstance) = 0;
-    virtual void LoadAsync(const std::string& r_path, const std::string& r_name, AssetCallback r_loadFinishCallBack) = 0;
+    virtual void LoadAsync(const std::string& r_path, const std::string& r_name,
+                           AssetCallback r_loadFinishCallBack) = 0;
     virtual void LoadAsync(const std::string& r_path, const std::string& r_name, SystemType r_systemTypeInstance,
                            AssetCallback r_loadFinishCallBack) = 0;
     virtual core::Task<Asset> LoadAsyncTask(const std::string& r_path, const std::string& r_name) = 0;
@@ -74,14 +75,16 @@ public:
     template <class TObject>
     void LoadAsync(const std::string& r_path, const std::string& r_name,
                    std::function<void(const std::shared_ptr<TObject>&)> r_loadFinishCallBack) {
-        LoadAsync(r_path, r_name, &TObject::StaticType(), [callback = std::move(r_loadFinishCallBack)](const Asset& r_asset) {
-            if (callback) callback(platform::engine::As<TObject>(r_asset));
-        });
+        LoadAsync(r_path, r_name, &TObject::StaticType(),
+                  [callback = std::move(r_loadFinishCallBack)](const Asset& r_asset) {
+                      if (callback) callback(platform::engine::As<TObject>(r_asset));
+                  });
     }
     template <class TObject>
     core::Task<std::shared_ptr<TObject>> LoadAsyncTask(const std::string& r_path, const std::string& r_name) {
-        return Narrow<std::shared_ptr<TObject>>(LoadAsyncTask(r_path, r_name, &TObject::StaticType()),
-                                                [](const Asset& r_asset) { return platform::engine::As<TObject>(r_asset); });
+        return Narrow<std::shared_ptr<TObject>>(
+            LoadAsyncTask(r_path, r_name, &TObject::StaticType()),
+            [](const Asset& r_asset) { return platform::engine::As<TObject>(r_asset); });
     }
     template <class TObject>
     TypedArray<TObject> LoadAll(const std::string& r_path) {
@@ -89,9 +92,10 @@ public:
     }
     template <class TObject>
     void LoadAllAsync(const std::string& r_path, std::function<void(const TypedArray<TObject>&)> r_loadFinishCallBack) {
-        LoadAllAsync(r_path, &TObject::StaticType(), [callback = std::move(r_loadFinishCallBack)](const AssetArray& r_all) {
-            if (callback) callback(Filter<TObject>(r_all));
-        });
+        LoadAllAsync(r_path, &TObject::StaticType(),
+                     [callback = std::move(r_loadFinishCallBack)](const AssetArray& r_all) {
+                         if (callback) callback(Filter<TObject>(r_all));
+                     });
     }
     template <class TObject>
     core::Task<TypedArray<TObject>> LoadAllAsyncTask(const std::string& r_path) {

@@ -57,7 +57,9 @@ std::shared_ptr<IAssetLoader> g_assetBundleLoader;
 
 }  // namespace
 
-bool ResManager::RES_EDITOR() { return GAME::EditorConfig::GetValue(GAME::EditorConfigType::编译器下ab包读本地, false); }
+bool ResManager::RES_EDITOR() {
+    return GAME::EditorConfig::GetValue(GAME::EditorConfigType::编译器下ab包读本地, false);
+}
 
 std::string ResManager::GetPlatformName() {
     switch (g_platform) {
@@ -136,7 +138,9 @@ void ResManager::UnloadAssetBundleAsset(const std::function<bool(const std::stri
     BundleLoader().Unload(r_selector, r_unloadAllLoadedObjects);
 }
 
-void ResManager::UnloadAllBundleAsset(bool r_unloadAllLoadedObjects) { BundleLoader().UnloadAll(r_unloadAllLoadedObjects); }
+void ResManager::UnloadAllBundleAsset(bool r_unloadAllLoadedObjects) {
+    BundleLoader().UnloadAll(r_unloadAllLoadedObjects);
+}
 
 void ResManager::ResetForTesting() {
     g_platform = kAndroid;

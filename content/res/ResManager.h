@@ -78,7 +78,8 @@ public:
     static AssetArray LoadAll(const std::string& r_path, SystemType r_systemTypeInstance, EABLoadType r_loadType) {
         return GetAssetLoader(r_loadType).LoadAll(r_path, r_systemTypeInstance);
     }
-    static void LoadAllAsync(const std::string& r_path, EABLoadType r_loadType, AssetArrayCallback r_loadFinishCallBack) {
+    static void LoadAllAsync(const std::string& r_path, EABLoadType r_loadType,
+                             AssetArrayCallback r_loadFinishCallBack) {
         GetAssetLoader(r_loadType).LoadAllAsync(r_path, std::move(r_loadFinishCallBack));
     }
     template <class TObject>

@@ -55,9 +55,7 @@ public:
     bool OnInitialize() override;
     core::Task<bool> OnInitializeAsync();
 
-    Asset Load(const std::string& r_path, const std::string& r_name) override {
-        return Load(r_path, r_name, nullptr);
-    }
+    Asset Load(const std::string& r_path, const std::string& r_name) override { return Load(r_path, r_name, nullptr); }
     Asset Load(const std::string& r_path, const std::string& r_name, SystemType r_systemTypeInstance) override;
     AssetArray LoadAll(const std::string& r_path) override { return LoadAll(r_path, nullptr); }
     AssetArray LoadAll(const std::string& r_path, SystemType r_systemTypeInstance) override;

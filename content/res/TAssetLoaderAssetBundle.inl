@@ -84,8 +84,8 @@ core::Task<bool> TAssetLoaderAssetBundle<T>::OnInitializeAsync() {
         co_return false;
     }
     using platform::engine::BundleManifest;
-    auto asset = co_await ZADozodi::GetAwaiter(bundle->GetAssetAsync(std::string(kManifestAsset),
-                                                                     &BundleManifest::StaticType()));
+    auto asset = co_await ZADozodi::GetAwaiter(
+        bundle->GetAssetAsync(std::string(kManifestAsset), &BundleManifest::StaticType()));
     m_mainifest = platform::engine::As<BundleManifest>(asset->asset());
     bundle->Close(false);
     co_return true;
@@ -236,13 +236,13 @@ core::Task<void> TAssetLoaderAssetBundle<T>::OpenRoutine(std::string r_dependenc
             const auto& outcome = read->outcome();
             if (!outcome.error.empty()) throw core::Exception(outcome.error);
             if (outcome.bytes->size() < outcome.length)
-                this->LogError(">>>ab 文件读取失败 {" + r_dependence + "}  :  " + std::to_string(outcome.bytes->size()) +
-                               " ");
+                this->LogError(">>>ab 文件读取失败 {" + r_dependence +
+                               "}  :  " + std::to_string(outcome.bytes->size()) + " ");
             else
                 bundle = Bundle::OpenMemory(Decrypt(outcome.bytes));
         } catch (...) {
-            this->LogError(">>>ab 文件读取失败 {" + r_dependence + "}  :  " +
-                           core::ExceptionMessage(std::current_exception()) + " ");
+            this->LogError(">>>ab 文件读取失败 {" + r_dependence +
+                           "}  :  " + core::ExceptionMessage(std::current_exception()) + " ");
             bundle = nullptr;
         }
     }
@@ -300,8 +300,8 @@ AssetArray TAssetLoaderAssetBundle<T>::LoadAll(const std::string& r_path, System
 }
 
 template <class T>
-core::Task<void> TAssetLoaderAssetBundle<T>::LoadAsyncRoutine(std::string r_path, std::string r_name,
-                                                              SystemType r_type, AssetCallback r_callback) {
+core::Task<void> TAssetLoaderAssetBundle<T>::LoadAsyncRoutine(std::string r_path, std::string r_name, SystemType r_type,
+                                                              AssetCallback r_callback) {
     auto keep = this->Keep();
     const std::string bundleName = Slashed(PathToAssetBundleName(r_path));
     this->LogInfo([&] { return ">>LoadAsync " + bundleName; });

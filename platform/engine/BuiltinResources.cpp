@@ -96,8 +96,7 @@ std::vector<std::shared_ptr<Object>> BuiltinResources::LoadAll(std::string_view 
     if (!relative) return assets;
     std::error_code error;
     std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(Root() / *relative, error), end; !error && it != end;
-         it.increment(error))
+    for (fs::recursive_directory_iterator it(Root() / *relative, error), end; !error && it != end; it.increment(error))
         if (it->is_regular_file(error)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files)

@@ -276,8 +276,7 @@ std::shared_ptr<BundleAssetRequest> Bundle::GetAllAssetsAsync(const EngineType* 
     auto request = std::make_shared<BundleAssetRequest>();
     RequirePlayer().AddJob([request, self = shared_from_this(), r_type] {
         BundleAssetRequest::Assets all;
-        if (!self->m_closed)
-            all = std::make_shared<std::vector<std::shared_ptr<Object>>>(self->GetAllAssets(r_type));
+        if (!self->m_closed) all = std::make_shared<std::vector<std::shared_ptr<Object>>>(self->GetAllAssets(r_type));
         request->Finish(nullptr, std::move(all));
         return true;
     });

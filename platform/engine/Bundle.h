@@ -41,7 +41,7 @@ namespace platform::engine {
 // - Close(false) leaves the assets already taken alive; Close(true) destroys them too. A bundle
 //   let go without Close is closed with false.
 //
-// Main thread only (the blocking opens may run on any thread when no player is live).
+// Main thread only.
 class Bundle : public std::enable_shared_from_this<Bundle> {
 public:
     static constexpr std::string_view kMagic = "GHBUNDLE";
@@ -53,7 +53,8 @@ public:
     static std::shared_ptr<BundleCreateRequest> OpenFileAsync(std::string r_path);
     // The same over bytes; none for null or empty bytes.
     static std::shared_ptr<Bundle> OpenMemory(std::shared_ptr<const std::vector<std::uint8_t>> r_bytes);
-    static std::shared_ptr<BundleCreateRequest> OpenMemoryAsync(std::shared_ptr<const std::vector<std::uint8_t>> r_bytes);
+    static std::shared_ptr<BundleCreateRequest> OpenMemoryAsync(
+        std::shared_ptr<const std::vector<std::uint8_t>> r_bytes);
 
     // The first asset of that name whose type is r_type or derives from it (any type for none);
     // none when absent or when the bundle is closed.

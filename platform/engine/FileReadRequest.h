@@ -15,8 +15,8 @@ namespace platform::engine {
 class FileReadRequest final : public AsyncOperation {
 public:
     struct Outcome {
-        std::string error;                                // why the file could not be read; "" when it was
-        std::uint64_t length = 0;                         // the file's length when it was opened
+        std::string error;                                 // why the file could not be read; "" when it was
+        std::uint64_t length = 0;                          // the file's length when it was opened
         std::shared_ptr<std::vector<std::uint8_t>> bytes;  // what was read (never null once done)
     };
 

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(PlainAndEnciphered, AssetBundleLoaderTest, ::testing::B
 TEST_P(AssetBundleLoaderTest, DependenciesAreWalkedDepthFirstInManifestOrderEachOnce) {
     auto loader = Prepared();
     EXPECT_EQ(loader->GetAllDependencies("ui/main_ab"), kMainAndDependencies);
-    EXPECT_EQ(loader->GetAllDependencies("font_ab"), (std::vector<std::string>{"font_ab", "shared_ab", "ui/main_ab",
-                                                                               "atlas_ab"}));
+    EXPECT_EQ(loader->GetAllDependencies("font_ab"),
+              (std::vector<std::string>{"font_ab", "shared_ab", "ui/main_ab", "atlas_ab"}));
     EXPECT_EQ(loader->GetAllDependencies("ui\\main_ab").front(), "ui/main_ab");
     EXPECT_EQ(loader->GetAllDependencies("lonely_ab"), std::vector<std::string>{"lonely_ab"});
 }
@@ -236,11 +236,12 @@ TEST_P(AssetBundleLoaderTest, UnloadingClosesWhatItNamesWithoutCounting) {
     EXPECT_TRUE(loader->CachedNames().empty());
     EXPECT_FALSE(platform::engine::Alive(font));
     const auto infos = Infos();
-    EXPECT_NE(std::find_if(infos.begin(), infos.end(),
-                           [](const auto& r_line) {
-                               return r_line.ends_with("AssetBundle读取  :  调用Unload(System.Func<string, bool>, bool)");
-                           }),
-              infos.end());
+    EXPECT_NE(
+        std::find_if(infos.begin(), infos.end(),
+                     [](const auto& r_line) {
+                         return r_line.ends_with("AssetBundle读取  :  调用Unload(System.Func<string, bool>, bool)");
+                     }),
+        infos.end());
 
     loader->Load("ui/main", "ui/main_ab.txt");
     loader->Unload([](const std::string& r_name) { return r_name.starts_with("ui/"); }, false);

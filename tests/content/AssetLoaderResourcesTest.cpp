@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,12 @@
 
 namespace {
 
+using contenttest::TextOf;
 using platform::engine::As;
 using platform::engine::TextAsset;
 using platform::log::Level;
 using VORODE::Asset;
 using VORODE::AssetLoaderResources;
-using contenttest::TextOf;
 
 // The base's protected log operations, reached through a loader that only adds access to them.
 class LoggingLoader final : public VORODE::TAssetLoaderAssetBundle<LoggingLoader> {
@@ -71,8 +72,8 @@ TEST_F(AssetLoaderResourcesTest, TheBaseWritesInformationOnlyWhileLoggingAndErro
     ASSERT_EQ(lines.size(), 2u);
     // Log's time stamp, two blanks, then the loader's name, "  :  " and the text.
     EXPECT_EQ(lines[0].level, Level::Info);
-    EXPECT_EQ(lines[0].text.size(), std::string("2026-01-01 00:00:00.000  ").size() +
-                                         std::string("AssetBundle读取  :  message").size());
+    EXPECT_EQ(lines[0].text.size(),
+              std::string("2026-01-01 00:00:00.000  ").size() + std::string("AssetBundle读取  :  message").size());
     EXPECT_TRUE(lines[0].text.ends_with("  AssetBundle读取  :  message")) << lines[0].text;
     EXPECT_EQ(lines[1].level, Level::Error);
     EXPECT_TRUE(lines[1].text.ends_with("  AssetBundle读取  :  broken")) << lines[1].text;
@@ -115,6 +116,22 @@ TEST_F(AssetLoaderResourcesTest, AsynchronousLoadsCompleteFromTheNextFrameWithNo
     EXPECT_EQ(called, (std::vector<std::string>{"top", "top"}));
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(Infos().front().ends_with("Resources读取  :  >>LoadAsyncTask Splash/Configures/configures"));
+}
+
+TEST_F(AssetLoaderResourcesTest, AnAsynchronousLoadThatFailsStillCompletesWithNone) {
+    ShutDownPlayer();  // the engine can no longer start asynchronous loads
+    auto task = m_loader->LoadAsyncTask("", "top");
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_FALSE(task.Result());
+    int calls = 0;
+    m_loader->LoadAsync("", "top", [&](const Asset& r_asset) {
+        ++calls;
+        EXPECT_FALSE(r_asset);
+        throw std::runtime_error("callback failure");
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(HasError("Resources异步读取出错 : top , "));
+    EXPECT_TRUE(HasError("Resources异步读取回调出错 : top , callback failure"));
 }
 
 TEST_F(AssetLoaderResourcesTest, UnsupportedOperationsThrowTheirMessagesBeforeAnyLine) {

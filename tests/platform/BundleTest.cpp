@@ -76,10 +76,10 @@ TEST_F(BundleTest, DamagedOrForeignDataIsNoBundle) {
     const std::vector<std::uint8_t> good = Sample().Bytes();
     std::vector<std::vector<std::uint8_t>> cases = {
         {},
-        std::vector<std::uint8_t>(good.begin(), good.begin() + 10),   // inside the header
-        std::vector<std::uint8_t>(good.begin(), good.begin() + 40),   // inside the index
-        std::vector<std::uint8_t>(good.begin(), good.end() - 1),      // a blob runs past the end
-        std::vector<std::uint8_t>(good.size(), 0x5A),                 // not ours
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 10),  // inside the header
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 40),  // inside the index
+        std::vector<std::uint8_t>(good.begin(), good.end() - 1),     // a blob runs past the end
+        std::vector<std::uint8_t>(good.size(), 0x5A),                // not ours
     };
     auto badVersion = good;
     badVersion[8] = 2;
