@@ -37,6 +37,8 @@ namespace VORODE {
 // cache: a blocking load of a bundle whose asynchronous open is running tries the file a second
 // time, and since the store never keeps two copies of one bundle open, whichever open comes second
 // gets no bundle (the asynchronous requests still find the first copy in the cache afterwards).
+// For the same reason two loaders never hold one bundle at once: a fresh loader (the splash's)
+// must be disposed before the shared one opens the bundles it used.
 //
 // Names from the manifest are downloaded content: they are joined below the bundle folder by the
 // checked join, and a name that would leave it counts as a missing file.
