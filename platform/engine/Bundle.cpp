@@ -28,11 +28,21 @@ struct Bundle::Entry {
     std::weak_ptr<Object> taken;
 };
 
-// Where the blobs are: the file (read on demand) or the bytes the bundle was opened from.
+// Where the blobs are: the file (read on demand through the descriptor opened with the bundle,
+// so a file replaced on disk meanwhile, as an update does, still gives the bundle's own bytes) or
+// the bytes the bundle was opened from.
 struct Bundle::Source {
     std::string path;
+    int fd = -1;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::uint64_t blobStart = 0;
+
+    Source() = default;
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    ~Source() {
+        if (fd >= 0) ::close(fd);
+    }
 
     std::optional<std::vector<std::uint8_t>> Read(std::uint64_t r_offset, std::uint64_t r_size) const {
         if (bytes) {
@@ -40,8 +50,6 @@ struct Bundle::Source {
             return std::vector<std::uint8_t>(bytes->begin() + static_cast<std::ptrdiff_t>(start),
                                              bytes->begin() + static_cast<std::ptrdiff_t>(start + r_size));
         }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
         std::vector<std::uint8_t> data(static_cast<std::size_t>(r_size));
         std::size_t got = 0;
         while (got < data.size()) {
@@ -51,7 +59,6 @@ struct Bundle::Source {
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
-        ::close(fd);
         if (got != data.size()) return std::nullopt;
         return data;
     }
@@ -149,6 +156,7 @@ std::shared_ptr<Bundle> Bundle::Open(std::shared_ptr<Source> r_source, const std
         }
     } else {
         const int fd = ::open(r_source->path.c_str(), O_RDONLY | O_CLOEXEC);
+        r_source->fd = fd;  // closed with the source, on every way out
         if (fd < 0) {
             log::Error("Unable to open archive file: " + r_where);
             return nullptr;
@@ -167,7 +175,6 @@ std::shared_ptr<Bundle> Bundle::Open(std::shared_ptr<Source> r_source, const std
                 blobStart = kHeaderSize + length;
             }
         }
-        ::close(fd);
     }
     std::optional<Parsed> parsed;
     if (haveIndex) parsed = ParseIndex(index, total - blobStart);
@@ -292,6 +299,7 @@ std::vector<std::string> Bundle::GetAllAssetNames() const {
 void Bundle::Close(bool r_unloadAllLoadedObjects) {
     if (m_closed) return;
     m_closed = true;
+    m_source.reset();
     for (Entry& entry : m_entries) {
         if (r_unloadAllLoadedObjects)
             if (auto taken = entry.taken.lock()) taken->MarkDestroyed();

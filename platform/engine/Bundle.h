@@ -28,9 +28,10 @@ namespace platform::engine {
 //          "AssetBundleManifest"), u64 offset and u64 size of its data in the blob area
 //   blob area             asset data; offsets count from its start
 //
-// Assets of unknown type names are not listed. A bundle opened from a file keeps only its index
-// in memory and reads an asset's data when the asset is first taken; one opened from bytes keeps
-// the bytes. Asset names match without regard to ASCII case, and taking an asset twice gives the
+// Assets of unknown type names are not listed. A bundle opened from a file keeps its index in
+// memory and its file open until closed, and reads an asset's data when the asset is first taken
+// (a file replaced on disk meanwhile, as an update replaces it, still gives the bundle's own
+// bytes); one opened from bytes keeps the bytes. Asset names match without regard to ASCII case, and taking an asset twice gives the
 // same object while it lives.
 //
 // Rules pinned for the callers:

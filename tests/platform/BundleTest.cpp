@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,20 @@ TEST_F(BundleTest, AssetsAreFoundByNameAndTypeFromFileAndMemory) {
         EXPECT_EQ(bundle->GetAllAssets(&TextAsset::StaticType()).size(), 2u);
         bundle->Close(false);
     }
+}
+
+TEST_F(BundleTest, ABundleFileReplacedOnDiskStillGivesTheOpenBundlesAssets) {
+    const std::string path = m_dir / "ui/main_ab";
+    Sample().WriteFile(path);
+    auto bundle = Bundle::OpenFile(path);
+    ASSERT_TRUE(bundle);
+    BundleWriter("ui/main_ab").AddText("Config", "a newer and longer text").WriteFile(path + ".new");
+    std::filesystem::rename(path + ".new", path);
+    EXPECT_EQ(As<TextAsset>(bundle->GetAsset("Config"))->text(), "hello");
+    bundle->Close(false);
+    auto reopened = Bundle::OpenFile(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(As<TextAsset>(reopened->GetAsset("Config"))->text(), "a newer and longer text");
 }
 
 TEST_F(BundleTest, DamagedOrForeignDataIsNoBundle) {
