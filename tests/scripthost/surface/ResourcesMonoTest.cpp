@@ -67,7 +67,8 @@ TEST_F(ResourcesOnMono, BlockingFormsLoadFromTheSelectedLoader) {
 TEST_F(ResourcesOnMono, AsynchronousFormsCompleteOnTheMainThreadInFrames) {
     Call("Start");
     EXPECT_EQ(Result("task"), "");  // nothing completes inside the call that starts it
-    const std::vector<std::string> names = {"task", "all task", "scene task", "callback", "missing", "all callback"};
+    const std::vector<std::string> names = {"task",    "all task",     "scene task", "callback",
+                                            "missing", "all callback", "throwing"};
     ASSERT_TRUE(FramesUntil([&] {
         for (const auto& name : names)
             if (Result(name).empty()) return false;
@@ -79,6 +80,11 @@ TEST_F(ResourcesOnMono, AsynchronousFormsCompleteOnTheMainThreadInFrames) {
     EXPECT_EQ(Result("callback"), "main main later");
     EXPECT_EQ(Result("missing"), "True main later");
     EXPECT_EQ(Result("all callback"), "2");
+    // A callback that throws is reported with the interpreted failure and is not called again.
+    Frames(3);
+    EXPECT_EQ(Result("throwing"), "1 b");
+    EXPECT_TRUE(HasError(">>>读取 Exception 失败 ui/main_ab{")) << "no exception line";
+    EXPECT_TRUE(HasError("managed callback failure"));
 }
 
 TEST_F(ResourcesOnMono, UnloadedAssetsReadAsNullOnlyWhenTheirObjectsWereUnloaded) {
