@@ -168,6 +168,30 @@ void Player::Compact() {
                     m_objects.end());
 }
 
+void Player::AddJob(std::function<bool()> r_job) {
+    if (r_job) m_jobs.push_back(std::move(r_job));
+}
+
+void Player::RunJobs() {
+    if (m_jobs.empty()) return;
+    m_runningJobs.swap(m_jobs);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_runningJobs.size(); ++i) {
+        bool done = true;
+        try {
+            done = m_runningJobs[i]();
+        } catch (...) {
+            Report("engine job");
+        }
+        if (!done) m_runningJobs[kept++] = std::move(m_runningJobs[i]);
+    }
+    m_runningJobs.resize(kept);
+    // Unfinished jobs keep their turn ahead of those added meanwhile.
+    for (auto& job : m_jobs) m_runningJobs.push_back(std::move(job));
+    m_jobs.clear();
+    m_jobs.swap(m_runningJobs);
+}
+
 void Player::LoadScene(std::string r_name) {
     m_sceneName = std::move(r_name);
     for (const auto& object : m_objects)
@@ -198,6 +222,7 @@ void Player::RunFrame(float r_deltaSeconds) {
     m_unscaledTime += r_deltaSeconds;
 
     FlushDestroys();
+    RunJobs();
 
     // Start runs once per component, before its first tick; a Start that adds components starts
     // them in the same pass.

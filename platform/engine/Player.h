@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@ namespace platform::engine {
 //      with destructions carried out after each step;
 //   4. Update of every live component in creation order, then its routines;
 //   5. destructions asked for during the frame.
+// Before step 2, the engine's own jobs (the work behind asynchronous operations) are polled.
 // Components added during a walk first tick in the next frame; components whose destruction was
 // asked for are not ticked again. The thread that makes the player is the main thread.
 class Player {
@@ -46,6 +48,12 @@ public:
     void LoadScene(std::string r_name);
     const std::string& sceneName() const { return m_sceneName; }
     std::vector<SceneObject*> Objects() const;  // live objects, creation order
+
+    // Engine work behind an asynchronous operation: polled once a frame, at the start, until it
+    // answers true, so operations complete on the main thread from the frame tick and never inside
+    // the call that started them. A job added while jobs run is first polled in the next frame.
+    void AddJob(std::function<bool()> r_job);
+    std::size_t pendingJobs() const { return m_jobs.size(); }
     SceneObject* Find(std::string_view r_name) const;
 
     float deltaTime() const;  // scaled; inside a fixed step it is fixedDeltaTime
@@ -70,11 +78,14 @@ private:
     void CarryOutDestroy(SceneObject& r_object);
     void CarryOutDestroy(Component& r_component);
     void Compact();
+    void RunJobs();
 
     std::thread::id m_mainThread;
     std::vector<std::shared_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // tick order = creation order
     std::vector<Component*> m_unstarted;
+    std::vector<std::function<bool()>> m_jobs;
+    std::vector<std::function<bool()>> m_runningJobs;
     std::vector<std::weak_ptr<SceneObject>> m_pendingObjects;
     std::vector<std::weak_ptr<Component>> m_pendingComponents;
     std::vector<std::weak_ptr<SceneObject>> m_flushObjects;  // reused while flushing

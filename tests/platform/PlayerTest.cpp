@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,37 @@ TEST_F(PlayerTest, MainThreadIsTheThreadThatMadeThePlayer) {
         }
     }).join();
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PlayerTest, EngineJobsArePolledAtTheStartOfEachFrameUntilDone) {
+    auto player = std::make_unique<Player>();
+    SceneObject& object = player->CreateObject("a");
+    object.AddComponent<Probe>("a");
+    trace.clear();
+    int polls = 0;
+    player->AddJob([&] {
+        trace.push_back("slow " + std::to_string(++polls));
+        if (polls == 1)
+            player->AddJob([&] {
+                trace.push_back("added");
+                return true;
+            });
+        return polls == 2;
+    });
+    player->AddJob([&] {
+        trace.push_back("throws");
+        throw std::runtime_error("job failure");
+        return true;
+    });
+    EXPECT_TRUE(trace.empty()) << "never inside the call that adds them";
+    player->RunFrame(0.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"slow 1", "throws", "a.Start", "a.Update"}));
+    trace.clear();
+    player->RunFrame(0.0f);
+    // The unfinished job keeps its turn ahead of the one added while jobs ran.
+    EXPECT_EQ(trace, (std::vector<std::string>{"slow 2", "added", "a.Update"}));
+    EXPECT_EQ(player->pendingJobs(), 0u);
+    EXPECT_TRUE(log.Contains("engine job threw: job failure"));
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "platform/engine/FileReadRequest.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+#include <stdexcept>
+
+#include "platform/engine/Player.h"
+
+namespace platform::engine {
+
+FileReadRequest::Outcome FileReadRequest::ReadNow(const std::string& r_path) {
+    Outcome outcome;
+    outcome.bytes = std::make_shared<std::vector<std::uint8_t>>();
+    const int fd = ::open(r_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        outcome.error = "Could not find file \"" + r_path + "\": " + std::strerror(errno);
+        return outcome;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        outcome.error = "\"" + r_path + "\" is not a readable file";
+        ::close(fd);
+        return outcome;
+    }
+    outcome.length = static_cast<std::uint64_t>(info.st_size);
+    outcome.bytes->resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < outcome.bytes->size()) {
+        const ssize_t n = ::read(fd, outcome.bytes->data() + got, outcome.bytes->size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    outcome.bytes->resize(got);
+    return outcome;
+}
+
+std::shared_ptr<FileReadRequest> FileReadRequest::Start(std::string r_path) {
+    Player* player = Player::Current();
+    if (player == nullptr) throw std::logic_error("asynchronous file reads need the engine player");
+    auto request = std::make_shared<FileReadRequest>();
+    auto read = std::make_shared<std::future<Outcome>>(
+        std::async(std::launch::async, [path = std::move(r_path)] { return ReadNow(path); }));
+    player->AddJob([request, read] {
+        if (read->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        request->m_outcome = read->get();
+        request->Complete();
+        return true;
+    });
+    return request;
+}
+
+}  // namespace platform::engine
