@@ -34,6 +34,7 @@ Settings::Settings() {
     m_values["persistent_data_path"] = root + "/persistent";
     m_values["streaming_assets_path"] = root + "/packaged";
     m_values["data_path"] = root + "/data";
+    m_values["resources_path"] = root + "/resources";  // the built-in resources folder
     m_values["platform"] = "Android";
 }
 
