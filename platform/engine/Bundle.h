@@ -31,8 +31,8 @@ namespace platform::engine {
 // Assets of unknown type names are not listed. A bundle opened from a file keeps its index in
 // memory and its file open until closed, and reads an asset's data when the asset is first taken
 // (a file replaced on disk meanwhile, as an update replaces it, still gives the bundle's own
-// bytes); one opened from bytes keeps the bytes. Asset names match without regard to ASCII case, and taking an asset twice gives the
-// same object while it lives.
+// bytes); one opened from bytes keeps the bytes. Asset names match without regard to ASCII case, and taking an asset
+// twice gives the same object while it lives.
 //
 // Rules pinned for the callers:
 // - Opening a bundle whose name is already open fails (an engine error line, no bundle), so two

@@ -57,6 +57,7 @@ private:
 
     SceneObject* m_sceneObject = nullptr;
     bool m_enabled = true;
+    bool m_awakeSent = false;  // Awake runs when the object is first active in the hierarchy
     bool m_started = false;
     bool m_enableSent = false;
     bool m_destroyRequested = false;

@@ -110,10 +110,13 @@ void Player::CarryOutDestroy(Component& r_component) {
             Report("OnDisable");
         }
     }
-    try {
-        PlayerAccess::OnDestroy(r_component);
-    } catch (...) {
-        Report("OnDestroy");
+    // A component that never woke (its object was never active) gets no OnDestroy either.
+    if (r_component.m_awakeSent) {
+        try {
+            PlayerAccess::OnDestroy(r_component);
+        } catch (...) {
+            Report("OnDestroy");
+        }
     }
     r_component.m_destroyed = true;
     r_component.m_routines.clear();
@@ -224,11 +227,16 @@ void Player::RunFrame(float r_deltaSeconds) {
     FlushDestroys();
     RunJobs();
 
-    // Start runs once per component, before its first tick; a Start that adds components starts
-    // them in the same pass.
+    // Start runs once per component, before its first tick, once it is enabled on an active
+    // object (until then it waits); a Start that adds components starts them in the same pass.
+    std::vector<Component*> waiting;
     for (std::size_t i = 0; i < m_unstarted.size(); ++i) {
         Component* component = m_unstarted[i];
         if (component->m_started || !component->alive()) continue;
+        if (!Tickable(*component)) {
+            waiting.push_back(component);
+            continue;
+        }
         component->m_started = true;
         try {
             PlayerAccess::Start(*component);
@@ -236,7 +244,7 @@ void Player::RunFrame(float r_deltaSeconds) {
             Report("Start");
         }
     }
-    m_unstarted.clear();
+    m_unstarted = std::move(waiting);
     FlushDestroys();
 
     m_accumulator += m_delta;

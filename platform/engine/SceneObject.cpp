@@ -29,8 +29,15 @@ void SceneObject::PropagateActive(bool r_wasActive) {
         static void Visit(SceneObject& r_object, bool r_was) {
             bool now = r_object.activeInHierarchy();
             if (r_was != now) {
-                for (const auto& component : r_object.m_components) {
-                    Component& c = *component;
+                // By index and holding each component: Awake and OnEnable may add components.
+                for (std::size_t i = 0; i < r_object.m_components.size(); ++i) {
+                    std::shared_ptr<Component> held = r_object.m_components[i];
+                    Component& c = *held;
+                    if (c.m_destroyed) continue;
+                    if (now && !c.m_awakeSent) {
+                        c.m_awakeSent = true;
+                        c.Awake();
+                    }
                     if (c.m_destroyed || !c.m_enabled) continue;
                     if (now && !c.m_enableSent) {
                         c.m_enableSent = true;
@@ -66,6 +73,9 @@ void SceneObject::Attach(std::shared_ptr<Component> r_component) {
     component.m_sceneObject = this;
     m_components.push_back(std::move(r_component));
     m_player.Register(component);
+    // A component of an inactive object wakes when the object first becomes active.
+    if (!activeInHierarchy()) return;
+    component.m_awakeSent = true;
     component.Awake();
     if (!component.m_destroyed && component.m_enabled && activeInHierarchy() && !component.m_enableSent) {
         component.m_enableSent = true;

@@ -68,6 +68,38 @@ TEST_F(PlayerTest, MessagesFollowTheDocumentedOrder) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
 }
 
+TEST_F(PlayerTest, AComponentOfAnInactiveObjectWakesWhenTheObjectFirstBecomesActive) {
+    Player player;
+    SceneObject& parent = player.CreateObject("p");
+    SceneObject& child = player.CreateObject("c");
+    child.SetParent(&parent);
+    parent.SetActive(false);
+    child.AddComponent<Probe>("c");
+    player.RunFrame(0.02f);
+    EXPECT_TRUE(trace.empty()) << "no Awake, Start or Update while the parent is inactive";
+
+    parent.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    trace.clear();
+    player.RunFrame(0.02f);
+    EXPECT_EQ(trace.front(), "c.Start");
+    trace.clear();
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"})) << "Awake only once";
+
+    // One that never woke is destroyed without OnDestroy.
+    trace.clear();
+    SceneObject& asleep = player.CreateObject("s");
+    asleep.SetActive(false);
+    asleep.AddComponent<Probe>("s");
+    player.Destroy(asleep);
+    player.RunFrame(0.0f);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& r_m) { return r_m.starts_with("s."); }),
+              0)
+        << testing::PrintToString(trace);
+}
+
 TEST_F(PlayerTest, FixedStepsComeFromTheAccumulatorAndTimeScale) {
     Player player;
     player.SetFixedDeltaTime(0.02f);
@@ -126,7 +158,9 @@ TEST_F(PlayerTest, DestroyedObjectsStopTickingAndReferencesReadNull) {
     EXPECT_EQ(player.Find("child"), nullptr);
     trace.clear();
     player.RunFrame(0.0f);
-    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& r_m) { return r_m.starts_with("s."); }),
+              0)
+        << testing::PrintToString(trace);
 }
 
 TEST_F(PlayerTest, SceneLoadKeepsPersistentObjectsOnly) {

@@ -163,13 +163,17 @@ TEST_F(ScriptComponents, AddedComponentsGetTheirCreationMessagesAfterTheConstruc
     EXPECT_FALSE(component->ILInstance());
 }
 
-TEST_F(ScriptComponents, AComponentOnAnInactiveObjectIsEnabledWhenTheObjectIsActivated) {
+TEST_F(ScriptComponents, AComponentOnAnInactiveObjectWakesAndStartsWhenTheObjectIsActivated) {
     SceneObject& object = player().CreateObject("hidden");
     object.SetActive(false);
     Add(object, comp);
-    EXPECT_EQ(Calls(), "Awake x=5");
+    EXPECT_EQ(Calls(), "") << "an inactive object's component sleeps";
+    Frame();
+    EXPECT_EQ(Calls(), "") << "no Start, no Update while inactive";
     object.SetActive(true);
-    EXPECT_EQ(Calls(), "OnEnable");
+    EXPECT_EQ(Calls(), "Awake x=5 OnEnable");
+    Frame();
+    EXPECT_EQ(Calls().rfind("Start", 0), 0u) << Calls();
 }
 
 TEST_F(ScriptComponents, AClassWithoutUsableConstructorLeavesNoLiveComponent) {
