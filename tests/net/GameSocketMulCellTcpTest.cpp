@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -74,12 +75,16 @@ TEST_F(TcpSocketTest, SendsWholeBuffersInCallOrderAndReportsEachOnTheIoThread) {
     EXPECT_EQ(peer.Read(expected.size()), expected);
     ASSERT_TRUE(FramesUntil([&] { return receiver->Count("send") == 3; }));
 
-    const std::vector<Seen> sends = receiver->Of("send");
-    for (std::size_t i = 0; i < sends.size(); ++i) {
-        EXPECT_TRUE(sends[i].success);
-        EXPECT_FALSE(sends[i].onMain);
-        EXPECT_EQ(sends[i].buffer, buffers[i]) << "the very buffer that was sent";
+    // Outcomes of sends that complete together may come in either order, each with its own buffer.
+    std::vector<core::Bytes> reported;
+    for (const Seen& send : receiver->Of("send")) {
+        EXPECT_TRUE(send.success);
+        EXPECT_FALSE(send.onMain);
+        reported.push_back(send.buffer);
     }
+    std::sort(reported.begin(), reported.end());
+    std::sort(buffers.begin(), buffers.end());
+    EXPECT_EQ(reported, buffers) << "the very buffers that were sent";
 }
 
 TEST_F(TcpSocketTest, SendWithoutASocketOrWithoutABufferIsRefusedAndRaisesNothing) {
