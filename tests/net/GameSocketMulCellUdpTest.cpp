@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <latch>
 #include <memory>
+#include <thread>
+
+#include "core/async/ThreadPool.h"
 
 #include "net/udp/GameSocketMulCell.h"
 #include "tests/net/NetFixture.h"
@@ -49,10 +55,23 @@ protected:
 };
 
 TEST_F(UdpSocketTest, ASendRightAfterConnectAsyncIsRefusedBecauseTheStepHasNotRun) {
+    // Every pool thread is kept busy, so the connect step cannot have run before the send.
+    std::latch release(1);
+    const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+    std::atomic<unsigned> busy{0};
+    for (unsigned i = 0; i < threads; ++i)
+        core::ThreadPool::Shared().Run([&] {
+            ++busy;
+            release.wait();
+        });
+    while (busy < threads) std::this_thread::yield();
     cell->SetPort(peer.port());
     cell->ConnectAsync();
     EXPECT_FALSE(cell->SendBuffer(Share(BytesOf("early"))));
     EXPECT_TRUE(Logged(kNotConnected));
+    release.count_down();
+    ASSERT_TRUE(FramesUntil([&] { return receiver->Count("connect") == 1; }));
+    EXPECT_TRUE(cell->SendBuffer(Share(BytesOf("later"))));
 }
 
 TEST_F(UdpSocketTest, DatagramsGoBothWaysAndArriveOnTheMainThreadAfterTheOutcome) {
