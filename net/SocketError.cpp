@@ -7,9 +7,9 @@ namespace VORODE::SOCKET {
 std::string SocketErrorName(SocketError r_error) {
     std::string_view name;
     switch (r_error) {
-#define NAME(code)             \
-    case SocketError::code:    \
-        name = #code;          \
+#define NAME(code)          \
+    case SocketError::code: \
+        name = #code;       \
         break;
         NAME(SocketError)
         NAME(Success)

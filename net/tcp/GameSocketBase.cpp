@@ -57,8 +57,7 @@ void GameSocketBase::LogInfo(std::string_view r_msg) { RURIZODEVU::Log::Info(r_m
 void GameSocketBase::LogError(std::string_view r_msg) { RURIZODEVU::Log::Error(r_msg); }
 
 void GameSocketBase::OnConnectCallbackFunc(SocketError r_socketError) {
-    if (log())
-        LogInfo("TCP连接" + ip() + "." + std::to_string(port()) + " 结果 : " + SocketErrorName(r_socketError));
+    if (log()) LogInfo("TCP连接" + ip() + "." + std::to_string(port()) + " 结果 : " + SocketErrorName(r_socketError));
     std::weak_ptr<HandlerGate> gate = m_gate;
     GameThreadSingleton::instance().RunOnMainThread([gate, this, r_socketError] {
         if (auto open = gate.lock()) open->Run([&] { OnConnectCallback(r_socketError); });

@@ -33,9 +33,7 @@ struct NetComponent::ReceiveLoop {
 
 namespace {
 
-void ReportFailedConnect(SocketError r_error) {
-    platform::log::Error("TCP连接失败 : " + SocketErrorName(r_error));
-}
+void ReportFailedConnect(SocketError r_error) { platform::log::Error("TCP连接失败 : " + SocketErrorName(r_error)); }
 
 std::string PlainNumber(float r_value) {
     char text[32];

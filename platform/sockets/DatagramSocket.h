@@ -17,8 +17,8 @@ class DatagramSocket : public std::enable_shared_from_this<DatagramSocket> {
 public:
     struct Received {
         std::int32_t error = 0;
-        std::size_t bytes = 0;    // what was stored in the buffer
-        bool truncated = false;   // the datagram was longer than the buffer
+        std::size_t bytes = 0;   // what was stored in the buffer
+        bool truncated = false;  // the datagram was longer than the buffer
         IpEndPoint sender;
     };
     using ReceiveHandler = std::function<void(const Received& r_received)>;

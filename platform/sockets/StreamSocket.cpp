@@ -26,9 +26,9 @@ struct StreamSocket::State {
     std::chrono::milliseconds sendTimeout{0};
     std::deque<Pending> queue;  // the front one is on the wire while `writing`
     bool writing = false;
-    std::size_t written = 0;    // bytes of the front buffer already taken by the system
-    std::uint64_t serial = 0;   // of the write in flight; a stale completion sees another one
-    bool broken = false;        // shut down after a timed-out write
+    std::size_t written = 0;           // bytes of the front buffer already taken by the system
+    std::uint64_t serial = 0;          // of the write in flight; a stale completion sees another one
+    bool broken = false;               // shut down after a timed-out write
     std::atomic<bool> closing{false};  // this end shut the socket down or closed it
 };
 
@@ -59,9 +59,8 @@ void StreamSocket::SetSendTimeout(std::chrono::milliseconds r_timeout) {
 void StreamSocket::AsyncConnect(const IpEndPoint& r_remote, ConnectHandler r_done) {
     std::scoped_lock lock(m_state->mutex);
     m_state->socket.async_connect(ToAsioEndPoint<asio::ip::tcp::endpoint>(r_remote),
-                                  [self = shared_from_this(), done = std::move(r_done)](const std::error_code& r_error) {
-                                      done(SocketErrorNumber(r_error));
-                                  });
+                                  [self = shared_from_this(), done = std::move(r_done)](
+                                      const std::error_code& r_error) { done(SocketErrorNumber(r_error)); });
 }
 
 void StreamSocket::AsyncReceive(std::span<std::uint8_t> r_buffer, ReceiveHandler r_done) {
@@ -104,15 +103,15 @@ void StreamSocket::WriteNext(std::unique_lock<std::mutex>& r_lock) {
         ++state.serial;
     }
     const std::uint64_t serial = state.serial;
-    state.socket.async_write_some(asio::buffer(buffer->data() + state.written, buffer->size() - state.written),
-                                  [self = shared_from_this(), serial](const std::error_code& r_error, std::size_t r_bytes) {
-                                      {
-                                          std::scoped_lock lock(self->m_state->mutex);
-                                          if (serial == self->m_state->serial && !r_error)
-                                              self->m_state->written += r_bytes;
-                                      }
-                                      self->OnWritten(serial, r_error);
-                                  });
+    state.socket.async_write_some(
+        asio::buffer(buffer->data() + state.written, buffer->size() - state.written),
+        [self = shared_from_this(), serial](const std::error_code& r_error, std::size_t r_bytes) {
+            {
+                std::scoped_lock lock(self->m_state->mutex);
+                if (serial == self->m_state->serial && !r_error) self->m_state->written += r_bytes;
+            }
+            self->OnWritten(serial, r_error);
+        });
     if (starting && state.sendTimeout.count() > 0) {
         state.timer.expires_after(state.sendTimeout);
         state.timer.async_wait([self = shared_from_this(), serial](const std::error_code& r_error) {

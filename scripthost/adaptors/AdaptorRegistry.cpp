@@ -46,7 +46,8 @@ std::string AdaptorRegistry::Normalised(std::string_view r_runtimeName) {
         const char c = r_runtimeName[i];
         if (c == ' ') continue;
         if (c == '<') {
-            if (name.rfind('`') == std::string::npos || name.find_first_of("[],", name.rfind('`')) != std::string::npos) {
+            if (name.rfind('`') == std::string::npos ||
+                name.find_first_of("[],", name.rfind('`')) != std::string::npos) {
                 int depth = 0;
                 int arguments = 1;
                 for (std::size_t j = i + 1; j < r_runtimeName.size() && depth >= 0; ++j) {

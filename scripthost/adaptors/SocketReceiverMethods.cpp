@@ -12,7 +12,8 @@ SocketReceiverMethods::SocketReceiverMethods(platform::clr::Domain& r_domain,
                                              std::initializer_list<Member> r_members)
     : m_domain(r_domain), m_instance(r_instance), m_members(r_members) {
     const platform::clr::TypeHandle type = m_domain.TypeOf(m_instance);
-    for (const Member& member : m_members) m_handles.push_back(m_domain.FindMethod(type, member.name, member.parameters));
+    for (const Member& member : m_members)
+        m_handles.push_back(m_domain.FindMethod(type, member.name, member.parameters));
 }
 
 void SocketReceiverMethods::Require(std::initializer_list<int> r_order) const {

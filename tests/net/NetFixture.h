@@ -23,9 +23,9 @@ namespace nettest {
 struct Seen {
     std::string kind;  // "connect", "send", "receive"
     int tag = 0;
-    int code = 0;           // TCP connect outcome
-    bool success = false;   // TCP send outcome
-    std::string failure;    // UDP connect outcome: the message, empty for success
+    int code = 0;          // TCP connect outcome
+    bool success = false;  // TCP send outcome
+    std::string failure;   // UDP connect outcome: the message, empty for success
     core::Bytes buffer;
     bool onMain = false;
 };

@@ -18,9 +18,20 @@ using Base = VORODE::SOCKET::TCP::GameSocketBase;
 
 TEST(SocketErrorTest, PlatformFailuresKeepTheirWindowsNumbers) {
     const std::vector<std::pair<int, int>> table{
-        {0, 0},           {ECANCELED, 995},   {ECONNRESET, 10054},  {ETIMEDOUT, 10060}, {EHOSTUNREACH, 10065},
-        {ECONNREFUSED, 10061}, {ENETUNREACH, 10051}, {ECONNABORTED, 10053}, {EADDRINUSE, 10048},
-        {EADDRNOTAVAIL, 10049}, {ENOTCONN, 10057}, {EPIPE, 10058},    {EMSGSIZE, 10040},   {ENOENT, -1},
+        {0, 0},
+        {ECANCELED, 995},
+        {ECONNRESET, 10054},
+        {ETIMEDOUT, 10060},
+        {EHOSTUNREACH, 10065},
+        {ECONNREFUSED, 10061},
+        {ENETUNREACH, 10051},
+        {ECONNABORTED, 10053},
+        {EADDRINUSE, 10048},
+        {EADDRNOTAVAIL, 10049},
+        {ENOTCONN, 10057},
+        {EPIPE, 10058},
+        {EMSGSIZE, 10040},
+        {ENOENT, -1},
     };
     for (const auto& [posix, windows] : table)
         EXPECT_EQ(platform::sockets::SocketErrorNumberOfErrno(posix), windows) << posix;

@@ -71,7 +71,8 @@ std::vector<std::uint8_t> TcpPeer::Read(std::size_t r_count, std::chrono::millis
     const auto deadline = std::chrono::steady_clock::now() + r_limit;
     std::uint8_t chunk[65536];
     while (bytes.size() < r_count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !WaitReadable(m_connection, left)) break;
         const ssize_t got = ::recv(m_connection, chunk, sizeof(chunk), 0);
         if (got <= 0) break;
@@ -118,7 +119,8 @@ std::optional<UdpPeer::Datagram> UdpPeer::Receive(std::chrono::milliseconds r_li
     std::vector<std::uint8_t> buffer(70000);
     sockaddr_in from{};
     socklen_t length = sizeof(from);
-    const ssize_t got = ::recvfrom(m_socket, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    const ssize_t got =
+        ::recvfrom(m_socket, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
     if (got < 0) return std::nullopt;
     buffer.resize(static_cast<std::size_t>(got));
     return Datagram{std::move(buffer), ntohs(from.sin_port)};

@@ -152,8 +152,10 @@ TEST_F(CrossBinding, AnInterpretedClassFindsTheAdaptorOfWhatItDerivesOrImplement
     // Mono prints generic instances without their arity.
     EXPECT_EQ(IL::AdaptorRegistry::Normalised("VORODE.SOCKET.TCP.IMultipleSocketReceiver<System.Int32>"),
               "VORODE.SOCKET.TCP.IMultipleSocketReceiver`1[System.Int32]");
-    EXPECT_EQ(IL::AdaptorRegistry::Normalised("System.Collections.Generic.IDictionary<System.String, System.Collections.Generic.List<System.Int32>>"),
-              "System.Collections.Generic.IDictionary`2[System.String,System.Collections.Generic.List`1[System.Int32]]");
+    EXPECT_EQ(
+        IL::AdaptorRegistry::Normalised(
+            "System.Collections.Generic.IDictionary<System.String, System.Collections.Generic.List<System.Int32>>"),
+        "System.Collections.Generic.IDictionary`2[System.String,System.Collections.Generic.List`1[System.Int32]]");
 }
 
 TEST_F(CrossBinding, OneInterpretedInstanceReachesHostCodeAsOneAdaptorObjectWhileHostCodeHoldsIt) {
