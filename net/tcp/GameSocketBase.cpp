@@ -20,7 +20,7 @@ GameSocketBase::GameSocketBase() : m_component(std::make_shared<NetComponent>())
 
 GameSocketBase::~GameSocketBase() {
     m_gate->Close();
-    m_component->DisConnect();
+    m_component->Abandon();
 }
 
 std::string GameSocketBase::ip() const {

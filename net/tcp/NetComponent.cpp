@@ -43,10 +43,21 @@ std::string PlainNumber(float r_value) {
 
 }  // namespace
 
-NetComponent::~NetComponent() {
+NetComponent::~NetComponent() { Abandon(); }
+
+void NetComponent::Abandon() {
+    m_gate.Close();
+    std::shared_ptr<StreamSocket> socket;
+    {
+        std::scoped_lock lock(m_lock);
+        socket = std::move(m_socket);
+        m_socket = nullptr;
+        m_attempt = nullptr;
+    }
     // Nothing can reach this component any more; its socket would otherwise stay open for as
     // long as its receive waits.
-    if (m_socket) m_socket->Close();
+    if (socket) socket->Close();
+    CancelTimeOut();
 }
 
 void NetComponent::ConnectAsync(std::string_view r_ip, std::int32_t r_port) {
@@ -96,7 +107,8 @@ void NetComponent::ConnectAsync(const IpAddress& r_ipiAddress, std::int32_t r_po
     std::weak_ptr<NetComponent> weak = weak_from_this();
     socket->AsyncConnect(endPoint, [weak, attempt](std::int32_t r_error) {
         if (!attempt->Claim()) return;
-        if (auto self = weak.lock()) self->OnConnectedCompleted(attempt, static_cast<SocketError>(r_error));
+        if (auto self = weak.lock())
+            self->m_gate.Run([&] { self->OnConnectedCompleted(attempt, static_cast<SocketError>(r_error)); });
     });
     const float timeOut = connectTimeOut();
     if (timeOut > 0) {
@@ -104,7 +116,7 @@ void NetComponent::ConnectAsync(const IpAddress& r_ipiAddress, std::int32_t r_po
             this, timeOut,
             [weak, attempt] {
                 if (!attempt->Claim()) return;
-                if (auto self = weak.lock()) self->OnConnectTimeOut(attempt);
+                if (auto self = weak.lock()) self->m_gate.Run([&] { self->OnConnectTimeOut(attempt); });
             },
             TAG_TIMEOUT_DELAY);
         m_timeOutArmed.store(true, std::memory_order_release);
@@ -155,7 +167,8 @@ void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {
     std::weak_ptr<NetComponent> weak = weak_from_this();
     r_loop->socket->AsyncReceive(std::span<std::uint8_t>(r_loop->buffer),
                                  [weak, r_loop](std::int32_t r_error, std::size_t r_bytes) {
-                                     if (auto self = weak.lock()) self->OnReceiveCompleted(r_loop, r_error, r_bytes);
+                                     if (auto self = weak.lock())
+                                         self->m_gate.Run([&] { self->OnReceiveCompleted(r_loop, r_error, r_bytes); });
                                  });
 }
 
@@ -196,7 +209,7 @@ bool NetComponent::SendBuffer(const core::Bytes& r_buffer) {
     if (!socket) return false;
     std::weak_ptr<NetComponent> weak = weak_from_this();
     socket->AsyncSend(r_buffer, [weak, r_buffer](std::int32_t r_error, const StreamSocket::Buffer&) {
-        if (auto self = weak.lock()) self->OnSendCompleted(r_error, r_buffer);
+        if (auto self = weak.lock()) self->m_gate.Run([&] { self->OnSendCompleted(r_error, r_buffer); });
     });
     return true;
 }

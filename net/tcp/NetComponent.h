@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/calltable/Value.h"
+#include "net/HandlerGate.h"
 #include "net/SocketError.h"
 #include "net/SocketEvent.h"
 #include "platform/sockets/IpEndPoint.h"
@@ -55,6 +56,9 @@ public:
     bool SendBuffer(const core::Bytes& r_buffer);
     void DisConnect();
     bool connected() const;
+    // For the owner's destructor: closes the socket without a line, and waits for completions
+    // running on other threads; later ones do nothing.
+    void Abandon();
 
 private:
     struct Attempt;
@@ -67,6 +71,7 @@ private:
     void OnSendCompleted(std::int32_t r_error, const core::Bytes& r_buffer);
     void CancelTimeOut();
 
+    HandlerGate m_gate;  // completions and the time-out run inside it
     std::atomic<float> m_connectTimeOut{0.0f};
     std::atomic<bool> m_timeOutArmed{false};
     mutable std::mutex m_lock;

@@ -33,8 +33,14 @@ std::string SendErrorLine(std::string_view r_message) {
 
 }  // namespace
 
-NetComponent::~NetComponent() {
+NetComponent::~NetComponent() { Abandon(); }
+
+void NetComponent::Abandon() {
+    m_gate.Close();
+    std::scoped_lock lock(m_lockConnect);
     if (m_socket) m_socket->Close();
+    m_socket = nullptr;
+    m_ipEndPoint.reset();
 }
 
 void NetComponent::ConnectAsync(std::string_view r_url, std::int32_t r_port) {
@@ -42,7 +48,7 @@ void NetComponent::ConnectAsync(std::string_view r_url, std::int32_t r_port) {
     ConnectInfo info{std::string(r_url), r_port};
     std::weak_ptr<NetComponent> weak = weak_from_this();
     core::ThreadPool::Shared().Run([weak, info = std::move(info)] {
-        if (auto self = weak.lock()) self->OnConnectAsync(info);
+        if (auto self = weak.lock()) self->m_gate.Run([&] { self->OnConnectAsync(info); });
     });
 }
 
@@ -97,8 +103,10 @@ void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {
     r_loop->socket->AsyncReceiveFrom(std::span<std::uint8_t>(r_loop->buffer),
                                      [weak, r_loop](const DatagramSocket::Received& r_received) {
                                          if (auto self = weak.lock())
-                                             self->OnReceiveCompleted(r_loop, r_received.error, r_received.bytes,
-                                                                      r_received.truncated, r_received.sender);
+                                             self->m_gate.Run([&] {
+                                                 self->OnReceiveCompleted(r_loop, r_received.error, r_received.bytes,
+                                                                          r_received.truncated, r_received.sender);
+                                             });
                                      });
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/calltable/Value.h"
+#include "net/HandlerGate.h"
 #include "net/SocketEvent.h"
 #include "platform/sockets/IpEndPoint.h"
 
@@ -56,6 +57,9 @@ public:
     bool SendBuffer(const core::Bytes& r_buffer);
     void DisConnect();
     bool connected() const;
+    // For the owner's destructor: closes the socket without a line, and waits for the connect
+    // step and completions running on other threads; later ones do nothing.
+    void Abandon();
 
 private:
     struct ReceiveLoop;
@@ -66,6 +70,7 @@ private:
                             bool r_truncated, const platform::sockets::IpEndPoint& r_sender);
     void ReceiveLine(std::string_view r_text) const;
 
+    HandlerGate m_gate;  // the connect step and completions run inside it
     std::atomic<bool> m_log{false};
     mutable std::mutex m_lockConnect;
     std::shared_ptr<platform::sockets::DatagramSocket> m_socket;
