@@ -160,6 +160,10 @@ std::int32_t StreamSocket::Shutdown() {
     std::scoped_lock lock(m_state->mutex);
     m_state->closing.store(true, std::memory_order_release);
     std::error_code error;
+    // A socket that never connected cannot be shut down. Linux would try, and fail a pending
+    // connect with a reset before the close that follows aborts it; callers expect the abort.
+    m_state->socket.remote_endpoint(error);
+    if (error) return SocketErrorNumberOfErrno(ENOTCONN);
     m_state->socket.shutdown(asio::ip::tcp::socket::shutdown_both, error);
     return SocketErrorNumber(error);
 }

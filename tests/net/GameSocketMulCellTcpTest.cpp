@@ -144,10 +144,28 @@ TEST_F(TcpSocketTest, APeerThatClosesEndsReceptionSilently) {
     EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
 }
 
-TEST_F(TcpSocketTest, APeerThatResetsEndsReceptionWithTheDisconnectLine) {
+TEST_F(TcpSocketTest, APeerThatResetsEndsReceptionAndLaterSendsFail) {
+    cell->SetLog(true);
+    cell->SetLogBinary(true);
     Connect();
     peer.ResetConnection();
     ASSERT_TRUE(FramesUntil([&] { return Logged("TCP接收数据错误 : 服务器已断开连接"); }));
+    EXPECT_TRUE(cell->SendBuffer(Share(BytesOf("x"))));
+    ASSERT_TRUE(FramesUntil([&] { return receiver->Count("send") == 1; }));
+    EXPECT_FALSE(receiver->Of("send")[0].success);
+    EXPECT_TRUE(Logged("TCP发送消息失败 : 120,, tag = 3"));
+}
+
+TEST_F(TcpSocketTest, AnIpv6AddressGetsASocketOfItsFamily) {
+    TcpPeer six(16, true);
+    cell->SetIp("::1");
+    cell->SetPort(six.port());
+    cell->ConnectAsync();
+    ASSERT_TRUE(six.Accept());
+    ASSERT_TRUE(FramesUntil([&] { return receiver->Count("connect") == 1; }));
+    EXPECT_EQ(receiver->Of("connect")[0].code, 0);
+    six.Write(BytesOf("v6"));
+    ASSERT_TRUE(FramesUntil([&] { return receiver->Received().size() == 2; }));
 }
 
 TEST_F(TcpSocketTest, ReconnectingClosesTheOldConnectionWhoseLoopEndsAborted) {

@@ -39,11 +39,23 @@ void Bind(int r_socket) {
 
 }  // namespace
 
-TcpPeer::TcpPeer(int r_backlog) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    Bind(m_listener);
+TcpPeer::TcpPeer(int r_backlog, bool r_v6) {
+    if (r_v6) {
+        m_listener = ::socket(AF_INET6, SOCK_STREAM, 0);
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        address.sin6_addr = in6addr_loopback;
+        socklen_t length = sizeof(address);
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            throw std::runtime_error("bind failed");
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin6_port);
+    } else {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        Bind(m_listener);
+        m_port = BoundPort(m_listener);
+    }
     ::listen(m_listener, r_backlog);
-    m_port = BoundPort(m_listener);
 }
 
 TcpPeer::~TcpPeer() {

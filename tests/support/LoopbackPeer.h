@@ -8,13 +8,13 @@
 
 namespace testsupport {
 
-// Plain POSIX sockets on 127.0.0.1 for the far end of socket tests, every wait bounded.
+// Plain POSIX sockets on 127.0.0.1 (or ::1) for the far end of socket tests, every wait bounded.
 
 // A listening TCP socket on a port of its own, and the one connection it accepts.
 class TcpPeer {
 public:
     // r_backlog 0 with Fill() makes the next connect wait (its SYN is dropped) until closed.
-    explicit TcpPeer(int r_backlog = 16);
+    explicit TcpPeer(int r_backlog = 16, bool r_v6 = false);
     ~TcpPeer();
     TcpPeer(const TcpPeer&) = delete;
     TcpPeer& operator=(const TcpPeer&) = delete;

@@ -88,6 +88,12 @@ TEST_F(SocketsOnMono, AnInterpretedUdpReceiverGetsNoneForSuccessAndTheDatagramsO
     EXPECT_EQ(Result("udp receive"), "4 back main");
 }
 
+TEST_F(SocketsOnMono, AFailedUdpConnectReachesTheInterpretedReceiverAsAnException) {
+    Call("Udp", 70000);
+    ASSERT_TRUE(FramesUntil([] { return !Result("udp connect").empty(); }));
+    EXPECT_EQ(Result("udp connect"), "4 UDP端口超出范围 : 70000 main");
+}
+
 TEST_F(SocketsOnMono, AReceiverLackingAMemberIsRefusedNamingTheFirstMissingOne) {
     const Value said = ClrController::CallFunction(kDemo, "Refusals", {}, {});
     ASSERT_TRUE(said.TryText());
