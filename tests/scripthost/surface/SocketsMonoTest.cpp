@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -45,6 +46,17 @@ protected:
         Value result = ClrController::CallFunction(kDemo, "Result", {}, args);
         return result.TryText() ? *result.TryText() : "<none>";
     }
+    // The send outcomes the receivers saw, one text each.
+    static std::vector<std::string> Sends() {
+        std::vector<std::string> sends;
+        const std::string all = Result("send");
+        for (std::size_t start = 0; !all.empty() && start <= all.size();) {
+            const std::size_t end = std::min(all.find('|', start), all.size());
+            sends.push_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+        return sends;
+    }
     static void Call(const char* r_method, std::int32_t r_port) {
         const Value args[] = {Value(r_port)};
         ClrController::CallFunction(kDemo, r_method, {}, args);
@@ -56,12 +68,13 @@ TEST_F(SocketsOnMono, InterpretedTcpReceiversGetEveryEventWithTheTagOnTheThreads
     Call("Tcp", peer.port());
     EXPECT_EQ(Result("settings"), "9 127.0.0.1 True 5 False");
     ASSERT_TRUE(peer.Accept());
-    ASSERT_TRUE(FramesUntil([] { return Result("send").find('|') != std::string::npos; }));
+    ASSERT_TRUE(FramesUntil([] { return Sends().size() == 4; }));
     SettleFrames();
     EXPECT_EQ(Result("connect"), "thrower 9 Success main|a 9 Success main");
-    EXPECT_EQ(Result("sent"), "True");
-    EXPECT_EQ(Result("send"), "thrower 9 True same True other|a 9 True same True other");
-    EXPECT_EQ(peer.Read(4), testsupport::BytesOf("ping"));
+    EXPECT_EQ(Result("sent"), "True True");
+    EXPECT_THAT(Sends(), testing::UnorderedElementsAre("thrower 9 True ping other", "a 9 True ping other",
+                                                       "thrower 9 True pong other", "a 9 True pong other"));
+    EXPECT_EQ(peer.Read(8), testsupport::BytesOf("pingpong"));
 
     const std::vector<std::uint8_t> data = testsupport::Pattern(10000);
     peer.Write(data);
