@@ -14,6 +14,11 @@ class HandlerGate {
 public:
     template <class F>
     void Run(F&& r_call) {
+        // Already inside (a call that raises another event of the same object): the lock is held.
+        if (IsInside()) {
+            if (m_open.load(std::memory_order_acquire)) r_call();
+            return;
+        }
         std::shared_lock lock(m_mutex);
         if (!m_open.load(std::memory_order_acquire)) return;
         Inside inside{this, t_inside};
@@ -26,17 +31,21 @@ public:
     }
 
     void Close() {
-        for (const Inside* inside = t_inside; inside; inside = inside->outer) {
-            if (inside->gate == this) {
-                m_open.store(false, std::memory_order_release);
-                return;
-            }
+        if (IsInside()) {
+            m_open.store(false, std::memory_order_release);
+            return;
         }
         std::unique_lock lock(m_mutex);
         m_open.store(false, std::memory_order_release);
     }
 
 private:
+    bool IsInside() const {
+        for (const Inside* inside = t_inside; inside; inside = inside->outer)
+            if (inside->gate == this) return true;
+        return false;
+    }
+
     struct Inside {
         const HandlerGate* gate;
         const Inside* outer;
