@@ -38,11 +38,29 @@ std::size_t AdaptorRegistry::size() const {
 }
 
 std::string AdaptorRegistry::Normalised(std::string_view r_runtimeName) {
+    // Runtimes print generic instances as "Name`1<Arg>" or, like Mono, without the arity
+    // ("Name<Arg>"); both become "Name`1[Arg]", the form adaptors are filed under.
     std::string name;
-    name.reserve(r_runtimeName.size());
-    for (char c : r_runtimeName) {
+    name.reserve(r_runtimeName.size() + 4);
+    for (std::size_t i = 0; i < r_runtimeName.size(); ++i) {
+        const char c = r_runtimeName[i];
         if (c == ' ') continue;
-        name += c == '<' ? '[' : c == '>' ? ']' : c;
+        if (c == '<') {
+            if (name.rfind('`') == std::string::npos ||
+                name.find_first_of("[],", name.rfind('`')) != std::string::npos) {
+                int depth = 0;
+                int arguments = 1;
+                for (std::size_t j = i + 1; j < r_runtimeName.size() && depth >= 0; ++j) {
+                    if (r_runtimeName[j] == '<') ++depth;
+                    if (r_runtimeName[j] == '>') --depth;
+                    if (r_runtimeName[j] == ',' && depth == 0) ++arguments;
+                }
+                name += '`' + std::to_string(arguments);
+            }
+            name += '[';
+            continue;
+        }
+        name += c == '>' ? ']' : c;
     }
     return name;
 }

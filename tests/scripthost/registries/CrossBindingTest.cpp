@@ -149,6 +149,13 @@ TEST_F(CrossBinding, AnInterpretedClassFindsTheAdaptorOfWhatItDerivesOrImplement
     EXPECT_EQ(registry.AdaptorFor(fake, plain), nullptr);
     EXPECT_EQ(IL::AdaptorRegistry::Normalised("System.IComparable`1<System.Int32>"),
               "System.IComparable`1[System.Int32]");
+    // Mono prints generic instances without their arity.
+    EXPECT_EQ(IL::AdaptorRegistry::Normalised("VORODE.SOCKET.TCP.IMultipleSocketReceiver<System.Int32>"),
+              "VORODE.SOCKET.TCP.IMultipleSocketReceiver`1[System.Int32]");
+    EXPECT_EQ(
+        IL::AdaptorRegistry::Normalised(
+            "System.Collections.Generic.IDictionary<System.String, System.Collections.Generic.List<System.Int32>>"),
+        "System.Collections.Generic.IDictionary`2[System.String,System.Collections.Generic.List`1[System.Int32]]");
 }
 
 TEST_F(CrossBinding, OneInterpretedInstanceReachesHostCodeAsOneAdaptorObjectWhileHostCodeHoldsIt) {

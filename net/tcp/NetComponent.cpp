@@ -1,0 +1,249 @@
+#include "net/tcp/NetComponent.h"
+
+#include <charconv>
+#include <exception>
+#include <span>
+#include <vector>
+
+#include "core/dispatch/GameThreadSingleton.h"
+#include "core/lifecycle/Log.h"
+#include "platform/log/Log.h"
+#include "platform/sockets/Resolver.h"
+#include "platform/sockets/SocketErrorNumber.h"
+#include "platform/sockets/StreamSocket.h"
+
+namespace VORODE::SOCKET::TCP {
+
+using platform::sockets::IpAddress;
+using platform::sockets::StreamSocket;
+
+// One connect: its socket, and the claim on its single outcome.
+struct NetComponent::Attempt {
+    explicit Attempt(std::shared_ptr<StreamSocket> r_socket) : socket(std::move(r_socket)) {}
+    bool Claim() { return !claimed.exchange(true, std::memory_order_acq_rel); }
+    std::shared_ptr<StreamSocket> socket;
+    std::atomic<bool> claimed{false};
+};
+
+// The receive loop of one connection: its socket and the one buffer reused for every chunk.
+struct NetComponent::ReceiveLoop {
+    std::shared_ptr<StreamSocket> socket;
+    std::array<std::uint8_t, kReceiveSize> buffer;
+};
+
+namespace {
+
+void ReportFailedConnect(SocketError r_error) { platform::log::Error("TCP连接失败 : " + SocketErrorName(r_error)); }
+
+std::string PlainNumber(float r_value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof(text), r_value).ptr;
+    return std::string(text, end);
+}
+
+}  // namespace
+
+NetComponent::~NetComponent() { Abandon(); }
+
+void NetComponent::Abandon() {
+    m_gate.Close();
+    std::shared_ptr<StreamSocket> socket;
+    {
+        std::scoped_lock lock(m_lock);
+        socket = std::move(m_socket);
+        m_socket = nullptr;
+        m_attempt = nullptr;
+    }
+    // Nothing can reach this component any more; its socket would otherwise stay open for as
+    // long as its receive waits.
+    if (socket) socket->Close();
+    CancelTimeOut();
+}
+
+void NetComponent::ConnectAsync(std::string_view r_ip, std::int32_t r_port) {
+    std::optional<IpAddress> address = IpAddress::Parse(r_ip);
+    if (!address) {
+        const std::vector<IpAddress> found = platform::sockets::Resolver::Current().Resolve(r_ip);
+        if (!found.empty()) address = found.front();
+    }
+    if (!address) {
+        onConnectCallback.Raise(SocketError::HostUnreachable);
+        platform::log::Error("TCP " + std::string(r_ip) + " -> dns解析失败");
+        return;
+    }
+    ConnectAsync(*address, r_port);
+}
+
+void NetComponent::ConnectAsync(const IpAddress& r_ipiAddress, std::int32_t r_port) {
+    bool hadSocket;
+    {
+        std::scoped_lock lock(m_lock);
+        hadSocket = m_socket != nullptr;
+    }
+    if (hadSocket) DisConnect();
+
+    // A port outside 0..65535 would otherwise be cut to 16 bits and reach some other service.
+    if (r_port < 0 || r_port > 65535) {
+        onConnectCallback.Raise(SocketError::InvalidArgument);
+        ReportFailedConnect(SocketError::InvalidArgument);
+        return;
+    }
+    std::int32_t openError = 0;
+    std::shared_ptr<StreamSocket> socket = StreamSocket::Open(r_ipiAddress.IsV6(), &openError);
+    if (!socket) {
+        onConnectCallback.Raise(static_cast<SocketError>(openError));
+        ReportFailedConnect(static_cast<SocketError>(openError));
+        return;
+    }
+    socket->SetSendTimeout(std::chrono::milliseconds(kSendTimeOutMs));
+    auto attempt = std::make_shared<Attempt>(socket);
+    const platform::sockets::IpEndPoint endPoint{r_ipiAddress, static_cast<std::uint16_t>(r_port)};
+    {
+        std::scoped_lock lock(m_lock);
+        m_socket = socket;
+        m_endPonit = endPoint;
+        m_attempt = attempt;
+    }
+    std::weak_ptr<NetComponent> weak = weak_from_this();
+    socket->AsyncConnect(endPoint, [weak, attempt](std::int32_t r_error) {
+        if (!attempt->Claim()) return;
+        if (auto self = weak.lock())
+            self->m_gate.Run([&] { self->OnConnectedCompleted(attempt, static_cast<SocketError>(r_error)); });
+    });
+    const float timeOut = connectTimeOut();
+    if (timeOut > 0) {
+        GameThreadSingleton::instance().DelayToDo(
+            this, timeOut,
+            [weak, attempt] {
+                if (!attempt->Claim()) return;
+                if (auto self = weak.lock()) self->m_gate.Run([&] { self->OnConnectTimeOut(attempt); });
+            },
+            TAG_TIMEOUT_DELAY);
+        m_timeOutArmed.store(true, std::memory_order_release);
+    } else {
+        CancelTimeOut();
+    }
+}
+
+void NetComponent::OnConnectedCompleted(const std::shared_ptr<Attempt>& r_attempt, SocketError r_error) {
+    onConnectCallback.Raise(r_error);
+    bool current;
+    {
+        std::scoped_lock lock(m_lock);
+        current = m_socket == r_attempt->socket;
+    }
+    bool receiving = false;
+    if (r_error == SocketError::Success && current) {
+        try {
+            auto loop = std::make_shared<ReceiveLoop>();
+            loop->socket = r_attempt->socket;
+            StartReceive(loop);
+            receiving = true;
+        } catch (const std::exception& e) {
+            RURIZODEVU::Log::Error(std::string("TCP NetComponent.OnConnectedCompleted error : ") + e.what());
+        }
+    }
+    if (!receiving) {
+        if (current)
+            DisConnect();
+        else
+            r_attempt->socket->Close();
+        ReportFailedConnect(r_error);
+    }
+    bool stillCurrent;
+    {
+        std::scoped_lock lock(m_lock);
+        stillCurrent = m_attempt == r_attempt;
+    }
+    if (stillCurrent) CancelTimeOut();
+}
+
+void NetComponent::OnConnectTimeOut(const std::shared_ptr<Attempt>& r_attempt) {
+    RURIZODEVU::Log::Error("TCP连接服务器时间超过" + PlainNumber(connectTimeOut() * 1000.0f) + "毫秒");
+    OnConnectedCompleted(r_attempt, SocketError::TimedOut);
+}
+
+void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {
+    std::weak_ptr<NetComponent> weak = weak_from_this();
+    r_loop->socket->AsyncReceive(std::span<std::uint8_t>(r_loop->buffer),
+                                 [weak, r_loop](std::int32_t r_error, std::size_t r_bytes) {
+                                     if (auto self = weak.lock())
+                                         self->m_gate.Run([&] { self->OnReceiveCompleted(r_loop, r_error, r_bytes); });
+                                 });
+}
+
+void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop, std::int32_t r_error,
+                                      std::size_t r_bytes) {
+    switch (static_cast<SocketError>(r_error)) {
+        case SocketError::Success:
+            if (r_bytes == 0) return;  // the peer closed
+            {
+                auto chunk = std::make_shared<std::vector<std::uint8_t>>(r_loop->buffer.begin(),
+                                                                         r_loop->buffer.begin() + r_bytes);
+                onReceiveCallback.Raise(chunk);
+            }
+            if (!r_loop->socket) {
+                platform::log::Error("TCP onReceiveCompleted error : socket is null");
+                return;
+            }
+            StartReceive(r_loop);
+            return;
+        case SocketError::ConnectionReset:
+            if (r_bytes == 0) platform::log::Error("TCP接收数据错误 : 服务器已断开连接");
+            return;
+        case SocketError::OperationAborted:
+            platform::log::Error("TCP接收数据错误 : SocketError.OperationAborted");
+            return;
+        default:
+            return;
+    }
+}
+
+bool NetComponent::SendBuffer(const core::Bytes& r_buffer) {
+    if (!r_buffer) return false;
+    std::shared_ptr<StreamSocket> socket;
+    {
+        std::scoped_lock lock(m_lock);
+        socket = m_socket;
+    }
+    if (!socket) return false;
+    std::weak_ptr<NetComponent> weak = weak_from_this();
+    socket->AsyncSend(r_buffer, [weak, r_buffer](std::int32_t r_error, const StreamSocket::Buffer&) {
+        if (auto self = weak.lock()) self->m_gate.Run([&] { self->OnSendCompleted(r_error, r_buffer); });
+    });
+    return true;
+}
+
+void NetComponent::OnSendCompleted(std::int32_t r_error, const core::Bytes& r_buffer) {
+    onSendCallback.Raise(r_error == platform::sockets::kSocketSuccess, r_buffer);
+}
+
+void NetComponent::DisConnect() {
+    std::shared_ptr<StreamSocket> socket;
+    {
+        std::scoped_lock lock(m_lock);
+        socket = std::move(m_socket);
+        m_socket = nullptr;
+        m_attempt = nullptr;
+    }
+    if (socket) {
+        const std::int32_t shutdown = socket->Shutdown();
+        const std::int32_t close = socket->Close();
+        if (shutdown != 0 || close != 0) platform::log::Error("TCP断开异常");
+    }
+    CancelTimeOut();
+}
+
+bool NetComponent::connected() const {
+    std::scoped_lock lock(m_lock);
+    return m_socket && m_socket->IsConnected();
+}
+
+void NetComponent::CancelTimeOut() {
+    // Only when one was registered: a component that never armed one (or is torn down after the
+    // dispatcher was released) must not bring the dispatcher back to life.
+    if (m_timeOutArmed.exchange(false, std::memory_order_acq_rel))
+        GameThreadSingleton::instance().CancelDelayToDo(this, TAG_TIMEOUT_DELAY);
+}
+
+}  // namespace VORODE::SOCKET::TCP

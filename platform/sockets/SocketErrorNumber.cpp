@@ -1,0 +1,100 @@
+#include "platform/sockets/SocketErrorNumber.h"
+
+#include <cerrno>
+
+#include "platform/sockets/AsioContext.h"
+
+namespace platform::sockets {
+
+std::int32_t SocketErrorNumberOfErrno(int r_errno) {
+    switch (r_errno) {
+        case 0:
+            return 0;
+        case ECANCELED:
+            return 995;
+        case EINTR:
+            return 10004;
+        case EBADF:
+            return 10009;
+        case EACCES:
+            return 10013;
+        case EFAULT:
+            return 10014;
+        case EINVAL:
+            return 10022;
+        case EMFILE:
+            return 10024;
+        case EWOULDBLOCK:
+            return 10035;
+        case EINPROGRESS:
+            return 10036;
+        case EALREADY:
+            return 10037;
+        case ENOTSOCK:
+            return 10038;
+        case EDESTADDRREQ:
+            return 10039;
+        case EMSGSIZE:
+            return 10040;
+        case EPROTOTYPE:
+            return 10041;
+        case ENOPROTOOPT:
+            return 10042;
+        case EPROTONOSUPPORT:
+            return 10043;
+        case ESOCKTNOSUPPORT:
+            return 10044;
+        case EOPNOTSUPP:
+            return 10045;
+        case EPFNOSUPPORT:
+            return 10046;
+        case EAFNOSUPPORT:
+            return 10047;
+        case EADDRINUSE:
+            return 10048;
+        case EADDRNOTAVAIL:
+            return 10049;
+        case ENETDOWN:
+            return 10050;
+        case ENETUNREACH:
+            return 10051;
+        case ENETRESET:
+            return 10052;
+        case ECONNABORTED:
+            return 10053;
+        case ECONNRESET:
+            return 10054;
+        case ENOBUFS:
+            return 10055;
+        case EISCONN:
+            return 10056;
+        case ENOTCONN:
+            return 10057;
+        case EPIPE:
+        case ESHUTDOWN:
+            return 10058;
+        case ETIMEDOUT:
+            return 10060;
+        case ECONNREFUSED:
+            return 10061;
+        case EHOSTDOWN:
+            return 10064;
+        case EHOSTUNREACH:
+            return 10065;
+        default:
+            return kSocketGeneralError;
+    }
+}
+
+std::int32_t SocketErrorNumber(const std::error_code& r_error) {
+    if (!r_error) return 0;
+    if (r_error == asio::error::operation_aborted) return 995;
+    if (r_error.category() == asio::system_category() || r_error.category() == std::generic_category() ||
+        r_error.category() == std::system_category())
+        return SocketErrorNumberOfErrno(r_error.value());
+    if (r_error == asio::error::host_not_found) return 11001;
+    if (r_error == asio::error::host_not_found_try_again) return 11002;
+    return kSocketGeneralError;
+}
+
+}  // namespace platform::sockets
