@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/content/ContentFixture.h"
 #include "tests/support/FaultServer.h"
 #include "tests/support/NginxServer.h"
@@ -117,6 +119,8 @@ TEST_F(HttpTest, AThrowingCallbackIsLoggedWithItsNameAndTheRequestStillLeaves) {
     ASSERT_TRUE(Idle());
     auto errors = log().Texts(platform::log::Level::Error);
     ASSERT_EQ(errors.size(), 2u);
+    // The two exchanges may finish in either order.
+    if (errors[0].find("OnReply") != std::string::npos) std::swap(errors[0], errors[1]);
     EXPECT_NE(errors[0].find("Http回调出错，msg = boom，栈堆 = "), std::string::npos);
     EXPECT_NE(errors[1].find(" , 回调 = OnReply , 数据 = url = " + m_server.Url("/b") + ",  error = "),
               std::string::npos);
