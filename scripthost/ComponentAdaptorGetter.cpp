@@ -8,7 +8,7 @@
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
 #include "scripthost/adaptors/ScriptBehaviourAdapter.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
+#include "listeners/AScriptBehaviourListener.h"
 
 namespace IL {
 namespace {

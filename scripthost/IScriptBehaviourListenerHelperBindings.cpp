@@ -9,7 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/HostHandles.h"
-#include "scripthost/listeners/IScriptBehaviourListenerHelper.h"
+#include "listeners/IScriptBehaviourListenerHelper.h"
 
 namespace GAME {
 namespace {

@@ -1,4 +1,4 @@
-#include "scripthost/listeners/IScriptBehaviourListenerHelper.h"
+#include "listeners/IScriptBehaviourListenerHelper.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "scripthost/ComponentSearch.h"
 #include "scripthost/ScriptException.h"
 #include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
+#include "listeners/AScriptBehaviourListener.h"
 
 namespace GAME {
 namespace {
