@@ -166,6 +166,7 @@ TEST_F(ListenerComponents, AMissingListenerMemberIsOneErrorLinePerMessageAndTheO
 TEST_F(ListenerComponents, AComponentWokenBeforeTheAssemblyIsLoadedStaysSilentForItsWholeLife) {
     SceneObject& early = player().CreateObject("early");
     auto& component = early.AddComponent<GAME::ButtonVoice>();
+    const std::shared_ptr<platform::engine::Component> keep = component.shared_from_this();  // past its destruction
     Load();
     Frame();
     component.SetEnabled(false);
