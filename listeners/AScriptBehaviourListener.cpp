@@ -63,29 +63,29 @@ void AScriptBehaviourListener::Adopt(const core::Value& r_result) {
     m_listener = listener != nullptr ? r_result : core::Value();
 }
 
-IScriptBehaviourListener* AScriptBehaviourListener::Twin() {
+IScriptBehaviourListener* AScriptBehaviourListener::listenerInterface() {
     listener();
     return m_listenerInterface;
 }
 
 void AScriptBehaviourListener::Awake() {
-    if (IScriptBehaviourListener* twin = Twin()) twin->OnAwake(sceneObject());
+    if (IScriptBehaviourListener* twin = listenerInterface()) twin->OnAwake(sceneObject());
 }
 
 void AScriptBehaviourListener::Start() {
-    if (IScriptBehaviourListener* twin = Twin()) twin->OnStart(sceneObject());
+    if (IScriptBehaviourListener* twin = listenerInterface()) twin->OnStart(sceneObject());
 }
 
 void AScriptBehaviourListener::OnEnable() {
-    if (IScriptBehaviourListener* twin = Twin()) twin->OnEnable(sceneObject());
+    if (IScriptBehaviourListener* twin = listenerInterface()) twin->OnEnable(sceneObject());
 }
 
 void AScriptBehaviourListener::OnDisable() {
-    if (IScriptBehaviourListener* twin = Twin()) twin->OnDisable(sceneObject());
+    if (IScriptBehaviourListener* twin = listenerInterface()) twin->OnDisable(sceneObject());
 }
 
 void AScriptBehaviourListener::OnDestroy() {
-    if (IScriptBehaviourListener* twin = Twin()) twin->OnDestroy(sceneObject());
+    if (IScriptBehaviourListener* twin = listenerInterface()) twin->OnDestroy(sceneObject());
 }
 
 }  // namespace GAME

@@ -31,6 +31,9 @@ public:
     // The twin as host code holds it (the listener adaptor's instance object); none when it could
     // not be made or is no listener. The first read creates it.
     const core::Value& listener();
+    // The twin's listener interface (within listener()); none as listener() is. The first read
+    // creates the twin.
+    IScriptBehaviourListener* listenerInterface();
     // Whether the creation was attempted.
     bool listenerInitialised() const { return m_onInitializeListener; }
 
@@ -50,8 +53,6 @@ protected:
 
 private:
     void OnInitializeListener();
-    // The twin's listener interface, created first when that was not attempted yet.
-    IScriptBehaviourListener* Twin();
     void Adopt(const core::Value& r_result);
 
     bool m_onInitializeListener = false;

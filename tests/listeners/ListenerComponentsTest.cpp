@@ -17,6 +17,7 @@
 #include "listeners/FixedIpx.h"
 #include "listeners/FixedIpxToLayoutGroup.h"
 #include "listeners/IScriptBehaviourListener.h"
+#include "listeners/IScriptBehaviourListenerHelper.h"
 #include "listeners/InputFieldClamp.h"
 #include "listeners/InputFieldShouldHideMobileInput.h"
 #include "listeners/KeybackListener.h"
@@ -257,6 +258,49 @@ TEST_F(ListenerComponents, AThrowingConstructorIsLoggedByTheTableAndTheReflectio
     second.AddComponent<GAME::BackBlur>();
     EXPECT_EQ(asked, std::vector<std::string>{"Game.BackBlur without arguments"});
     EXPECT_EQ(Calls(), "host OnAwake(second) host OnEnable");
+}
+
+TEST_F(ListenerComponents, HostLookupsAnswerTheTwinsOfTheWantedTypeAndMakeTwinsNotMadeYet) {
+    using Helper = GAME::IScriptBehaviourListenerHelper;
+    Load();
+    // root (active): a ButtonVoice, whose twin is an interpreted one; child (inactive): a
+    // BackBlur whose twin the reflection path makes as a host listener, at the first lookup.
+    SceneObject& root = player().CreateObject("root");
+    SceneObject& child = player().CreateObject("child");
+    child.SetParent(&root);
+    child.SetActive(false);
+    auto& button = root.AddComponent<GAME::ButtonVoice>();
+    auto& blur = child.AddComponent<GAME::BackBlur>();
+    GAME::InterClassHelper::SetAdaptor(nullptr);
+    auto host = std::make_shared<RecordingListener>(calls);
+    GAME::AScriptBehaviourListener::SetReflectionCreator(
+        [&](const std::string&, core::Value& r_instance, const core::ObjectArray&) {
+            r_instance = core::Value(std::static_pointer_cast<GAME::IScriptBehaviourListener>(host));
+            return true;
+        });
+    Twin* twin = TwinOf(button);
+    ASSERT_NE(twin, nullptr);
+
+    EXPECT_EQ(Helper::GetScriptBehaviourListener<GAME::IScriptBehaviourListener>(&root), twin);
+    EXPECT_EQ(Helper::GetScriptBehaviourListener<Twin>(&button), twin) << "from a component";
+    EXPECT_EQ(Helper::GetScriptBehaviourListenersInChildren<GAME::IScriptBehaviourListener>(&root, false).size(), 1u);
+    EXPECT_FALSE(blur.listenerInitialised());
+    EXPECT_EQ(Helper::GetScriptBehaviourListenersInChildren<GAME::IScriptBehaviourListener>(&root, true),
+              (std::vector<GAME::IScriptBehaviourListener*>{twin, host.get()}));
+    EXPECT_TRUE(blur.listenerInitialised()) << "the lookup made the twin";
+    EXPECT_EQ(Helper::GetScriptBehaviourListenerInChildren<RecordingListener>(&root, true), host.get());
+    EXPECT_TRUE(Helper::GetScriptBehaviourListeners<RecordingListener>(&root).empty()) << "a twin of another class";
+    EXPECT_EQ(Helper::GetScriptBehaviourListenerInParent<GAME::IScriptBehaviourListener>(&child), twin)
+        << "the single in-parent form leaves the inactive child out";
+    EXPECT_EQ(Helper::GetScriptBehaviourListenersInParent<GAME::IScriptBehaviourListener>(&child, true),
+              (std::vector<GAME::IScriptBehaviourListener*>{host.get(), twin}));
+    EXPECT_EQ(Helper::GetScriptBehaviourListener<GAME::IScriptBehaviourListener>(
+                  static_cast<SceneObject*>(nullptr)),
+              nullptr);
+    player().Destroy(child);
+    Frame();
+    EXPECT_EQ(Helper::GetScriptBehaviourListenersInChildren<GAME::IScriptBehaviourListener>(&root, true),
+              (std::vector<GAME::IScriptBehaviourListener*>{twin}));
 }
 
 // Every component's listener class and the arguments a new component passes.
