@@ -7,7 +7,8 @@
 namespace GAME {
 
 core::ObjectArray ActiveVoice::constructorArgs() const {
-    return std::make_shared<std::vector<core::Value>>(std::vector<core::Value>{core::Value(m_voice), core::Value(m_path), core::Value(m_backGoundMusic)});
+    return std::make_shared<std::vector<core::Value>>(
+        std::vector<core::Value>{core::Value(m_voice), core::Value(m_path), core::Value(m_backGoundMusic)});
 }
 
 }  // namespace GAME

@@ -7,7 +7,8 @@
 namespace GAME {
 
 core::ObjectArray DialogDisplayAnimation::constructorArgs() const {
-    return std::make_shared<std::vector<core::Value>>(std::vector<core::Value>{core::Value(m_displays), core::Value(m_destroys)});
+    return std::make_shared<std::vector<core::Value>>(
+        std::vector<core::Value>{core::Value(m_displays), core::Value(m_destroys)});
 }
 
 }  // namespace GAME

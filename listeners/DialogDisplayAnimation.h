@@ -6,7 +6,8 @@
 
 namespace GAME {
 
-// The host side of the parts of a dialog that move in when it opens and out when it closes: the behaviour is the interpreted "Game.DialogDisplayAnimation".
+// The host side of the parts of a dialog that move in when it opens and out when it closes: the behaviour is the
+// interpreted "Game.DialogDisplayAnimation".
 class DialogDisplayAnimation final : public AScriptBehaviourListener {
 public:
     std::string listenerType() const override { return "Game.DialogDisplayAnimation"; }

@@ -6,7 +6,8 @@
 
 namespace GAME {
 
-// The host side of a layout group's padding fitted to the screen's safe area: the behaviour is the interpreted "Game.FixedIpxToLayoutGroup".
+// The host side of a layout group's padding fitted to the screen's safe area: the behaviour is the interpreted
+// "Game.FixedIpxToLayoutGroup".
 class FixedIpxToLayoutGroup final : public AScriptBehaviourListener {
 public:
     std::string listenerType() const override { return "Game.FixedIpxToLayoutGroup"; }

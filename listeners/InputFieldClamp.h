@@ -6,7 +6,8 @@
 
 namespace GAME {
 
-// The host side of an input field that accepts only the given characters: the behaviour is the interpreted "Game.InputFieldClamp".
+// The host side of an input field that accepts only the given characters: the behaviour is the interpreted
+// "Game.InputFieldClamp".
 class InputFieldClamp final : public AScriptBehaviourListener {
 public:
     std::string listenerType() const override { return "Game.InputFieldClamp"; }

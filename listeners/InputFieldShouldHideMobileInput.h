@@ -6,7 +6,8 @@
 
 namespace GAME {
 
-// The host side of an input field without the mobile keyboard's own text line: the behaviour is the interpreted "Game.InputFieldShouldHideMobileInput".
+// The host side of an input field without the mobile keyboard's own text line: the behaviour is the interpreted
+// "Game.InputFieldShouldHideMobileInput".
 class InputFieldShouldHideMobileInput final : public AScriptBehaviourListener {
 public:
     std::string listenerType() const override { return "Game.InputFieldShouldHideMobileInput"; }

@@ -7,7 +7,9 @@
 namespace GAME {
 
 core::ObjectArray KeybackListener::constructorArgs() const {
-    return std::make_shared<std::vector<core::Value>>(std::vector<core::Value>{core::Value(m_suportAndroid), core::Value(static_cast<std::int32_t>(m_keybackType)), core::Value(m_suportIphone), core::Value(static_cast<std::int32_t>(m_swipeType))});
+    return std::make_shared<std::vector<core::Value>>(
+        std::vector<core::Value>{core::Value(m_suportAndroid), core::Value(static_cast<std::int32_t>(m_keybackType)),
+                                 core::Value(m_suportIphone), core::Value(static_cast<std::int32_t>(m_swipeType))});
 }
 
 }  // namespace GAME

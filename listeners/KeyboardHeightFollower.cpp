@@ -7,7 +7,8 @@
 namespace GAME {
 
 core::ObjectArray KeyboardHeightFollower::constructorArgs() const {
-    return std::make_shared<std::vector<core::Value>>(std::vector<core::Value>{core::Value(m_inputField), core::Value(m_bottomLimit)});
+    return std::make_shared<std::vector<core::Value>>(
+        std::vector<core::Value>{core::Value(m_inputField), core::Value(m_bottomLimit)});
 }
 
 }  // namespace GAME

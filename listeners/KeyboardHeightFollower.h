@@ -6,7 +6,8 @@
 
 namespace GAME {
 
-// The host side of a panel that moves up with the on-screen keyboard: the behaviour is the interpreted "Game.KeyboardHeightFollower".
+// The host side of a panel that moves up with the on-screen keyboard: the behaviour is the interpreted
+// "Game.KeyboardHeightFollower".
 class KeyboardHeightFollower final : public AScriptBehaviourListener {
 public:
     std::string listenerType() const override { return "Game.KeyboardHeightFollower"; }

@@ -6,7 +6,8 @@
 
 namespace GAME {
 
-// The host side of graphics that fade with a scroll view's position: the behaviour is the interpreted "Game.ScrollContentAlphaFollower".
+// The host side of graphics that fade with a scroll view's position: the behaviour is the interpreted
+// "Game.ScrollContentAlphaFollower".
 class ScrollContentAlphaFollower final : public AScriptBehaviourListener {
 public:
     std::string listenerType() const override { return "Game.ScrollContentAlphaFollower"; }

@@ -11,8 +11,8 @@ namespace {
 
 using platform::clr::Value;
 
-void Call(platform::clr::Domain& r_domain, platform::clr::MethodHandle r_method, const platform::clr::ManagedRef& r_self,
-          std::span<const Value> r_args) {
+void Call(platform::clr::Domain& r_domain, platform::clr::MethodHandle r_method,
+          const platform::clr::ManagedRef& r_self, std::span<const Value> r_args) {
     platform::clr::Outcome<Value> outcome = r_domain.Invoke(r_method, Value(r_self), r_args);
     if (!outcome) throw ScriptException(outcome.error());
 }

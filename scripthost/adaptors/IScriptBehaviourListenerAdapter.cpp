@@ -33,8 +33,8 @@ IScriptBehaviourListenerAdapter::Adaptor::Adaptor(platform::clr::Domain& r_appdo
         m_methods[member] = Helper::FindInterfaceMethod(r_appdomain, type, listener, kMemberNames[member], 1);
 }
 
-void IScriptBehaviourListenerAdapter::Adaptor::SetMirror(std::string r_mirror_type,
-                                                         platform::engine::Ref<GAME::AScriptBehaviourListener> r_mirror) {
+void IScriptBehaviourListenerAdapter::Adaptor::SetMirror(
+    std::string r_mirror_type, platform::engine::Ref<GAME::AScriptBehaviourListener> r_mirror) {
     m_mirror_type = std::move(r_mirror_type);
     m_mirror = std::move(r_mirror);
 }
@@ -75,8 +75,7 @@ namespace {
 const GAME::CallTableRow g_setMirror(
     "IL.IScriptBehaviourListenerAdapter.Adaptor", "SetMirror",
     [](const core::Value& r_instance, std::span<const core::Value> r_params) {
-        auto* twin = dynamic_cast<IScriptBehaviourListenerAdapter::Adaptor*>(
-            r_instance.TryHost<AdaptorObject>().get());
+        auto* twin = dynamic_cast<IScriptBehaviourListenerAdapter::Adaptor*>(r_instance.TryHost<AdaptorObject>().get());
         if (twin == nullptr) return core::Value();
         std::shared_ptr<GAME::AScriptBehaviourListener> mirror =
             GAME::InterClassHelperAdaptor::Arg(r_params, 1).Cast<GAME::AScriptBehaviourListener>();

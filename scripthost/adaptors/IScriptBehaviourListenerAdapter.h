@@ -7,8 +7,8 @@
 
 #include "listeners/AScriptBehaviourListener.h"
 #include "listeners/IScriptBehaviourListener.h"
-#include "platform/engine/Ref.h"
 #include "platform/clr/Domain.h"
+#include "platform/engine/Ref.h"
 #include "scripthost/adaptors/AdaptorBinding.h"
 
 namespace IL {

@@ -58,8 +58,7 @@ TEST(CircleImage, TheMeshHasACentreAndARimColouredUpToTheFillFraction) {
 
 TEST(CircleImage, TrianglesFanRoundTheCentreAndCloseOnTheFirstRimVertex) {
     auto image = Circle(3, 1.0f);
-    EXPECT_EQ(image->mesh().triangles(),
-              (std::vector<std::array<int, 3>>{{1, 0, 2}, {2, 0, 3}, {3, 0, 1}}));
+    EXPECT_EQ(image->mesh().triangles(), (std::vector<std::array<int, 3>>{{1, 0, 2}, {2, 0, 3}, {3, 0, 1}}));
 }
 
 TEST(CircleImage, TheDiscTakesTheWidthAsDiameterAroundTheRectanglesCentre) {

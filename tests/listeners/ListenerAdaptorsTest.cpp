@@ -70,16 +70,16 @@ TEST_F(ListenerAdaptors, APushListenerGetsItsOwnArgumentsAndAThrowingMessageHand
                                             *r_call.args[2].TryText());
                                      return Value();
                                  }});
-    fake.DefineMethod(listener, {.name = "GAME.PushNotification.IListener.OnMessageReceive",
-                                 .parameters = {messageType, text},
-                                 .returns = fake.FindType("System.Boolean"),
-                                 .body = [this](const FakeCall& r_call) -> Value {
-                                     const std::string message = *r_call.args[1].TryText();
-                                     if (message == "bad") throw ManagedThrow::InvalidOperation("cannot read");
-                                     Record("message " + std::to_string(*r_call.args[0].TryGet<std::int32_t>()) +
-                                            " " + message);
-                                     return Value(true);
-                                 }});
+    fake.DefineMethod(listener,
+                      {.name = "GAME.PushNotification.IListener.OnMessageReceive",
+                       .parameters = {messageType, text},
+                       .returns = fake.FindType("System.Boolean"),
+                       .body = [this](const FakeCall& r_call) -> Value {
+                           const std::string message = *r_call.args[1].TryText();
+                           if (message == "bad") throw ManagedThrow::InvalidOperation("cannot read");
+                           Record("message " + std::to_string(*r_call.args[0].TryGet<std::int32_t>()) + " " + message);
+                           return Value(true);
+                       }});
     Load();
     auto push = Make<IL::IPushNotificationListenerAdapter>(listener);
     ASSERT_NE(push, nullptr);
@@ -101,7 +101,8 @@ TEST_F(ListenerAdaptors, APushListenerGetsItsOwnArgumentsAndAThrowingMessageHand
     });
     std::thread messages([&] {
         while (!go) std::this_thread::yield();
-        for (int i = 0; i < kRounds; ++i) push->OnMessageReceive(GAME::PushMessageType::INACTIVE, "m" + std::to_string(i));
+        for (int i = 0; i < kRounds; ++i)
+            push->OnMessageReceive(GAME::PushMessageType::INACTIVE, "m" + std::to_string(i));
     });
     go = true;
     tokens.join();
@@ -130,9 +131,9 @@ TEST_F(ListenerAdaptors, ADeepLinkListenerNeedsBothMembersAndItsFailuresReachThe
         std::vector<const char*> members;
         const char* missing;
     };
-    for (const Case& c : {Case{"Game.None", {}, "OnInitFinished"},
-                          Case{"Game.NoInit", {"OnCreateUrlComplete"}, "OnInitFinished"},
-                          Case{"Game.NoUrl", {"OnInitFinished"}, "OnCreateUrlComplete"}}) {
+    for (const Case& c :
+         {Case{"Game.None", {}, "OnInitFinished"}, Case{"Game.NoInit", {"OnCreateUrlComplete"}, "OnInitFinished"},
+          Case{"Game.NoUrl", {"OnInitFinished"}, "OnCreateUrlComplete"}}) {
         TypeHandle listener = fake.DefineType(game, c.name, TypeKind::Class, {}, {deepInterface});
         for (const char* member : c.members)
             fake.DefineMethod(listener, {.name = member,
@@ -149,9 +150,10 @@ TEST_F(ListenerAdaptors, ADeepLinkListenerNeedsBothMembersAndItsFailuresReachThe
     }
 
     TypeHandle listener = fake.DefineType(game, "Game.Deep", TypeKind::Class, {}, {deepInterface});
-    fake.DefineMethod(listener, {.name = "GAME.BranchIO.Listener.OnInitFinished",
-                                 .parameters = {text},
-                                 .body = [](const FakeCall&) -> Value { throw ManagedThrow::InvalidOperation("bad"); }});
+    fake.DefineMethod(listener,
+                      {.name = "GAME.BranchIO.Listener.OnInitFinished",
+                       .parameters = {text},
+                       .body = [](const FakeCall&) -> Value { throw ManagedThrow::InvalidOperation("bad"); }});
     fake.DefineMethod(listener, {.name = "GAME.BranchIO.Listener.OnCreateUrlComplete",
                                  .parameters = {text, text, int32},
                                  .body = [this](const FakeCall& r_call) {

@@ -31,8 +31,8 @@
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
-#include "scripthost/ManagedSceneObject.h"
 #include "scripthost/LoadRegistrations.h"
+#include "scripthost/ManagedSceneObject.h"
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
 #include "tests/support/EngineFixture.h"
@@ -65,16 +65,15 @@ protected:
     std::vector<std::string> calls;
 
     ListenerComponents() {
-        fake.DefineMethod(sceneObjectType,
-                          {.name = "FromHost",
-                           .parameters = {fake.FindType("System.Int64")},
-                           .returns = sceneObjectType,
-                           .isStatic = true,
-                           .body = [this](const FakeCall& r_call) {
-                               platform::clr::ManagedRef face = fake.NewUninitialised(sceneObjectType);
-                               fake.SetField(face, "handle", r_call.args[0]);
-                               return Value(face);
-                           }});
+        fake.DefineMethod(sceneObjectType, {.name = "FromHost",
+                                            .parameters = {fake.FindType("System.Int64")},
+                                            .returns = sceneObjectType,
+                                            .isStatic = true,
+                                            .body = [this](const FakeCall& r_call) {
+                                                platform::clr::ManagedRef face = fake.NewUninitialised(sceneObjectType);
+                                                fake.SetField(face, "handle", r_call.args[0]);
+                                                return Value(face);
+                                            }});
         fake.DefineConstructor(buttonVoice, {text, text}, [this](const FakeCall& r_call) {
             calls.push_back("new(" + *r_call.args[0].TryText() + "," + *r_call.args[1].TryText() + ")");
             return Value();
@@ -96,17 +95,17 @@ protected:
     void DefineMembers(TypeHandle r_type, const std::string& r_prefix, const std::string& r_left_out) {
         for (const char* member : kMembers) {
             if (member == r_left_out) continue;
-            fake.DefineMethod(r_type, {.name = r_prefix + member,
-                                       .parameters = {sceneObjectType},
-                                       .body = [this, member](const FakeCall& r_call) {
-                                           const platform::clr::ManagedRef* face = r_call.args[0].TryObject();
-                                           const Value handle = fake.Field(*face, "handle");
-                                           calls.push_back(std::string(member) + "(" +
-                                                           IL::ManagedSceneObject::Require(*handle.TryGet<std::int64_t>())
-                                                               .name() +
-                                                           ")");
-                                           return Value();
-                                       }});
+            fake.DefineMethod(
+                r_type, {.name = r_prefix + member,
+                         .parameters = {sceneObjectType},
+                         .body = [this, member](const FakeCall& r_call) {
+                             const platform::clr::ManagedRef* face = r_call.args[0].TryObject();
+                             const Value handle = fake.Field(*face, "handle");
+                             calls.push_back(std::string(member) + "(" +
+                                             IL::ManagedSceneObject::Require(*handle.TryGet<std::int64_t>()).name() +
+                                             ")");
+                             return Value();
+                         }});
         }
     }
     void Load() { IL::ClrController::Load(std::make_shared<std::vector<std::uint8_t>>(fake.ImageOf(game)), nullptr); }
@@ -206,7 +205,8 @@ TEST_F(ListenerComponents, AFailedLinkBackIsLoggedAndTheTwinIsStillUsed) {
     GAME::InterClassHelper::SetAdaptor(std::make_shared<WithoutSetMirror>());
     SceneObject& button = player().CreateObject("button");
     auto& component = button.AddComponent<GAME::ButtonVoice>();
-    EXPECT_EQ(log().Texts(Level::Error), std::vector<std::string>{"IL.IScriptBehaviourListenerAdapter.Adaptor.SetMirror 失败"});
+    EXPECT_EQ(log().Texts(Level::Error),
+              std::vector<std::string>{"IL.IScriptBehaviourListenerAdapter.Adaptor.SetMirror 失败"});
     EXPECT_EQ(Calls(), "new(,Other/Sound) OnAwake(button) OnEnable(button)");
     ASSERT_NE(TwinOf(component), nullptr);
     EXPECT_EQ(TwinOf(component)->mirror(), nullptr);
@@ -237,9 +237,8 @@ public:
 };
 
 TEST_F(ListenerComponents, AThrowingConstructorIsLoggedByTheTableAndTheReflectionPathIsTriedWithoutALinkBack) {
-    fake.DefineConstructor(backBlur, {}, [](const FakeCall&) -> Value {
-        throw ManagedThrow::InvalidOperation("constructor failed");
-    });
+    fake.DefineConstructor(
+        backBlur, {}, [](const FakeCall&) -> Value { throw ManagedThrow::InvalidOperation("constructor failed"); });
     Load();
     // Without a reflection path the component stays without twin.
     SceneObject& first = player().CreateObject("first");
@@ -294,8 +293,7 @@ TEST_F(ListenerComponents, HostLookupsAnswerTheTwinsOfTheWantedTypeAndMakeTwinsN
         << "the single in-parent form leaves the inactive child out";
     EXPECT_EQ(Helper::GetScriptBehaviourListenersInParent<GAME::IScriptBehaviourListener>(&child, true),
               (std::vector<GAME::IScriptBehaviourListener*>{host.get(), twin}));
-    EXPECT_EQ(Helper::GetScriptBehaviourListener<GAME::IScriptBehaviourListener>(
-                  static_cast<SceneObject*>(nullptr)),
+    EXPECT_EQ(Helper::GetScriptBehaviourListener<GAME::IScriptBehaviourListener>(static_cast<SceneObject*>(nullptr)),
               nullptr);
     player().Destroy(child);
     Frame();
@@ -322,7 +320,8 @@ TEST(ListenerComponentClasses, EachNamesItsListenerClassAndPassesItsSetValuesInO
         {std::make_shared<GAME::InputFieldShouldHideMobileInput>(), "InputFieldShouldHideMobileInput", {}},
         {std::make_shared<GAME::KeybackListener>(), "KeybackListener", {true, std::int32_t{1}, true, std::int32_t{1}}},
         {std::make_shared<GAME::KeyboardHeightFollower>(), "KeyboardHeightFollower", {core::Value(), core::Value()}},
-        {std::make_shared<GAME::ScrollContentAlphaFollower>(), "ScrollContentAlphaFollower",
+        {std::make_shared<GAME::ScrollContentAlphaFollower>(),
+         "ScrollContentAlphaFollower",
          {core::Value(), 300.0f, core::Value()}},
         {std::make_shared<GAME::TextEmojiIgnore>(), "TextEmojiIgnore", {}},
         {std::make_shared<GAME::TextEmojiSupport>(), "TextEmojiSupport", {}},

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/calltable/InterClassHelperAdaptor.h"
+#include "listeners/AScriptBehaviourListener.h"
+#include "listeners/IScriptBehaviourListenerHelper.h"
 #include "platform/clr/FakeDomain.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
@@ -20,11 +23,8 @@
 #include "scripthost/ScriptBehaviourInvoker.h"
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/ScriptBehaviourAdapter.h"
-#include "core/calltable/InterClassHelperAdaptor.h"
-#include "listeners/AScriptBehaviourListener.h"
-#include "tests/support/NamedListener.h"
-#include "listeners/IScriptBehaviourListenerHelper.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/NamedListener.h"
 
 namespace {
 

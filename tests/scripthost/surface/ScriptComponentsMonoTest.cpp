@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/calltable/InterClassHelperAdaptor.h"
+#include "listeners/AScriptBehaviourListener.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ManagedSceneObject.h"
-#include "core/calltable/InterClassHelperAdaptor.h"
-#include "listeners/AScriptBehaviourListener.h"
-#include "tests/support/NamedListener.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/NamedListener.h"
 
 namespace {
 
