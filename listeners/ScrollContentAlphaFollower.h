@@ -3,6 +3,7 @@
 #include <string>
 
 #include "listeners/AScriptBehaviourListener.h"
+#include "platform/engine/Vector2.h"
 
 namespace GAME {
 
@@ -17,8 +18,7 @@ public:
     // Set in the scene before the component wakes; the defaults are a new component's.
     core::Value m_graphics;
     float m_positionMax = 300.0f;
-    // The 2-float vector (0, 1) is not passed yet: the engine layer has no managed vector type.
-    core::Value m_alphaRange;
+    platform::engine::Vector2 m_alphaRange{0.0f, 1.0f};
 };
 
 }  // namespace GAME

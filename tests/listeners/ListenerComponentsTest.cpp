@@ -322,7 +322,7 @@ TEST(ListenerComponentClasses, EachNamesItsListenerClassAndPassesItsSetValuesInO
         {std::make_shared<GAME::KeyboardHeightFollower>(), "KeyboardHeightFollower", {core::Value(), core::Value()}},
         {std::make_shared<GAME::ScrollContentAlphaFollower>(),
          "ScrollContentAlphaFollower",
-         {core::Value(), 300.0f, core::Value()}},
+         {core::Value(), 300.0f, core::Value("the vector (0, 1)")}},
         {std::make_shared<GAME::TextEmojiIgnore>(), "TextEmojiIgnore", {}},
         {std::make_shared<GAME::TextEmojiSupport>(), "TextEmojiSupport", {}},
         {std::make_shared<GAME::TextMultipleLanguage>(), "TextMultipleLanguage", {}},
@@ -337,6 +337,13 @@ TEST(ListenerComponentClasses, EachNamesItsListenerClassAndPassesItsSetValuesInO
             EXPECT_EQ(args, nullptr);
         } else {
             ASSERT_NE(args, nullptr);
+            if (c.name == "ScrollContentAlphaFollower") {
+                ASSERT_EQ(args->size(), 3u);
+                auto range = args->at(2).TryHost<platform::engine::Vector2>();
+                ASSERT_NE(range, nullptr);
+                EXPECT_EQ(*range, (platform::engine::Vector2{0.0f, 1.0f}));
+                args->at(2) = c.args[2];
+            }
             EXPECT_EQ(*args, c.args);
             EXPECT_NE(args, c.component->constructorArgs()) << "made afresh on every read";
         }

@@ -16,6 +16,7 @@
 #include "listeners/IBranchIOListener.h"
 #include "listeners/IPushNotificationListener.h"
 #include "listeners/KeybackListener.h"
+#include "listeners/ScrollContentAlphaFollower.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ScriptException.h"
@@ -77,6 +78,14 @@ TEST_F(ListenersOnMono, SetValuesReachTheListenerConstructorAsTheirOwnTypes) {
     EXPECT_EQ(Text("Game.KeybackListener", "Made"), "True KeyUp True RightToLeft");
     hidden.SetActive(true);
     EXPECT_EQ(Text("Game.KeybackListener", "Made"), "True KeyUp True RightToLeft awake");
+
+    platform::engine::SceneObject& list = player().CreateObject("list");
+    list.SetActive(false);
+    auto& fade = list.AddComponent<GAME::ScrollContentAlphaFollower>();
+    fade.m_alphaRange.x = 0.25f;
+    EXPECT_FALSE(fade.listener().IsNone());
+    EXPECT_EQ(Text("Game.ScrollContentAlphaFollower", "Made"), "none 300 (0.25, 1)");
+    EXPECT_TRUE(log().Texts(Level::Error).empty());
 }
 
 TEST_F(ListenersOnMono, PushListenerCallsFromTwoThreadsEachKeepTheirArgumentsAndAThrowingOneAnswersFalse) {
