@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
 #include "scripthost/adaptors/ScriptBehaviourAdapter.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
 
 namespace IL {
 namespace {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/Lease.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/Player.h"
@@ -11,7 +12,6 @@
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
 #include "scripthost/adaptors/ScriptBehaviourAdapter.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
 
 namespace IL {
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "listeners/IScriptBehaviourListenerHelper.h"
 #include "platform/clr/InternalCallTable.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/HostHandles.h"
-#include "scripthost/listeners/IScriptBehaviourListenerHelper.h"
 
 namespace GAME {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/util/InvalidCastException.h"
+#include "platform/engine/Vector2.h"
 #include "scripthost/HostSideObjects.h"
 #include "scripthost/ScriptException.h"
 
@@ -16,6 +17,13 @@ Value ManagedArray(platform::clr::Domain& r_domain, std::string_view r_element, 
     auto array = r_domain.NewArray(r_domain.FindType(r_element), r_items);
     if (!array) throw ScriptException(array.error());
     return Value(std::move(array).value());
+}
+
+Value ManagedVector2(platform::clr::Domain& r_domain, const platform::engine::Vector2& r_vector) {
+    const Value fields[] = {Value(r_vector.x), Value(r_vector.y)};
+    auto made = r_domain.NewObject(r_domain.FindType("Engine.Vector2"), fields);
+    if (!made) throw ScriptException(made.error());
+    return Value(std::move(made).value());
 }
 
 }  // namespace
@@ -49,6 +57,7 @@ Value ValueMarshal::ToManaged(platform::clr::Domain& r_domain, const core::Value
         }
         case core::Value::Kind::Host:
             if (auto primitive = r_value.TryHost<Value>()) return *primitive;
+            if (auto vector = r_value.TryHost<platform::engine::Vector2>()) return ManagedVector2(r_domain, *vector);
             if (auto instance = HostSideObjects::InstanceOf(r_value)) return Value(std::move(*instance));
             break;
     }

@@ -9,7 +9,8 @@
 namespace IL {
 
 // Between the call table's dynamic values and the runtime's: boxed bool/byte/int/long/float/
-// double and texts keep their kind; byte arrays, value arrays and text arrays become managed
+// double and texts keep their kind; an engine 2-float vector becomes an Engine.Vector2; byte
+// arrays, value arrays and text arrays become managed
 // byte[], object[] and string[] (copies: the managed side gets arrays of its own); interpreted
 // instances and their host-side objects become the instance. Managed results come back the same
 // way, byte[] as bytes, other objects as their host-side object (HostSideObjects: an adaptor's

@@ -1,37 +1,52 @@
 #pragma once
 
-#include <memory>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "listeners/AScriptBehaviourListener.h"
+#include "listeners/IScriptBehaviourListener.h"
+#include "platform/clr/Domain.h"
 #include "platform/engine/Ref.h"
 #include "scripthost/adaptors/AdaptorBinding.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
 
 namespace IL {
 
 // The cross-binding adaptor for the listener interface of interpreted UI classes. Its instance
-// objects are the interpreted twins of listener components as host code holds them; each knows the
-// component that owns it (its mirror). Forwarding the listener's messages comes with the listener
-// components' own behaviour.
+// objects are the interpreted twins of listener components as host code holds them: each forwards
+// the five life-cycle messages to the interpreted members (found once by the interface search, a
+// missing one or a failing call logged as one error line) and knows the component that owns it,
+// its mirror.
 class IScriptBehaviourListenerAdapter final : public AdaptorBindingOf<IScriptBehaviourListenerAdapter> {
 public:
-    class Adaptor : public AdaptorObject {
+    class Adaptor : public AdaptorObject, public GAME::IScriptBehaviourListener {
     public:
-        using AdaptorObject::AdaptorObject;
+        Adaptor(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance);
 
-        // The owning listener component and its type's managed name. No result, no failure.
-        void SetMirror(std::string r_mirrorType, platform::engine::Ref<GAME::AScriptBehaviourListener> r_mirror) {
-            m_mirrorType = std::move(r_mirrorType);
+        void OnAwake(platform::engine::SceneObject& r_gameObject) override;
+        void OnStart(platform::engine::SceneObject& r_gameObject) override;
+        void OnEnable(platform::engine::SceneObject& r_gameObject) override;
+        void OnDisable(platform::engine::SceneObject& r_gameObject) override;
+        void OnDestroy(platform::engine::SceneObject& r_gameObject) override;
+
+        // The owning listener component and its type's managed full name. No result, no failure.
+        void SetMirror(std::string r_mirror_type, platform::engine::Ref<GAME::AScriptBehaviourListener> r_mirror);
+        const std::string& mirror_type() const { return m_mirror_type; }
+        void set_mirror_type(std::string r_mirror_type) { m_mirror_type = std::move(r_mirror_type); }
+        // None until a component links itself, and again once that component is gone.
+        GAME::AScriptBehaviourListener* mirror() const { return m_mirror.Get(); }
+        void set_mirror(platform::engine::Ref<GAME::AScriptBehaviourListener> r_mirror) {
             m_mirror = std::move(r_mirror);
         }
-        const std::string& mirrorType() const { return m_mirrorType; }
-        GAME::AScriptBehaviourListener* mirror() const { return m_mirror.Get(); }
 
     private:
-        std::string m_mirrorType;
+        enum Member { kOnAwake, kOnStart, kOnEnable, kOnDisable, kOnDestroy, kMemberCount };
+        void Forward(Member r_member, platform::engine::SceneObject& r_gameObject);
+
+        std::string m_mirror_type = "GAME.AScriptBehaviourListener";  // before anything else
         platform::engine::Ref<GAME::AScriptBehaviourListener> m_mirror;
+        std::array<platform::clr::MethodHandle, kMemberCount> m_methods{};
     };
 
     static std::string Name() { return "IL.IScriptBehaviourListenerAdapter"; }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/calltable/InterClassHelperAdaptor.h"
+#include "listeners/AScriptBehaviourListener.h"
+#include "listeners/IScriptBehaviourListenerHelper.h"
 #include "platform/clr/FakeDomain.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
@@ -20,9 +23,8 @@
 #include "scripthost/ScriptBehaviourInvoker.h"
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/ScriptBehaviourAdapter.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
-#include "scripthost/listeners/IScriptBehaviourListenerHelper.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/NamedListener.h"
 
 namespace {
 
@@ -109,9 +111,11 @@ protected:
 
         IL::ClrController::UseDomain(fake, {.crossBindingAdaptors = &IL::RegisterCrossBindingAdaptors});
         IL::ClrController::Load(std::make_shared<std::vector<std::uint8_t>>(fake.ImageOf(game)), nullptr);
+        GAME::InterClassHelper::SetAdaptor(std::make_shared<GAME::InterClassHelperAdaptor>());
     }
     ~ScriptComponents() override {
         ShutDownPlayer();
+        GAME::InterClassHelper::SetAdaptor(nullptr);
         IL::ScriptRegistries::Forget(fake);
     }
 
@@ -339,11 +343,11 @@ protected:
         deep.SetParent(&hidden);
         hidden.SetActive(false);
         rootComp = Add(root, comp);
-        rootListener = &root.AddComponent<GAME::AScriptBehaviourListener>("Game.UiListener");
-        shown.AddComponent<GAME::AScriptBehaviourListener>("Game.OtherListener");
+        rootListener = &root.AddComponent<testsupport::NamedListener>("Game.UiListener");
+        shown.AddComponent<testsupport::NamedListener>("Game.OtherListener");
         shownDerived = Add(shown, derived);
         hiddenDerived = Add(hidden, derived);
-        hiddenListener = &hidden.AddComponent<GAME::AScriptBehaviourListener>("Game.UiListener");
+        hiddenListener = &hidden.AddComponent<testsupport::NamedListener>("Game.UiListener");
         deepComp = Add(deep, comp);
         calls.clear();
     }
@@ -442,8 +446,8 @@ TEST_F(ComponentLookups, EngineCallsFollowTheirOwnInactiveRule) {
 
 TEST_F(ComponentLookups, TheSingleInterfaceLookupLooksAtTheFirstListenerComponentOnly) {
     SceneObject& object = player().CreateObject("panel");
-    object.AddComponent<GAME::AScriptBehaviourListener>("Game.Missing");  // its twin cannot be made
-    auto& second = object.AddComponent<GAME::AScriptBehaviourListener>("Game.UiListener");
+    object.AddComponent<testsupport::NamedListener>("Game.Missing");  // its twin cannot be made
+    auto& second = object.AddComponent<testsupport::NamedListener>("Game.UiListener");
     EXPECT_TRUE(EngineComponentCalls::Find(fake, object, listenerInterface, Scope::Self, false, true).items.empty());
     EXPECT_EQ(Refs(EngineComponentCalls::Find(fake, object, listenerInterface, Scope::Self, false, false).items),
               (std::vector<ManagedRef>{Twin(second)}));
@@ -473,16 +477,16 @@ TEST_F(ComponentLookups, TheListenerHelperForInterpretedCallersChecksItsReceiver
         Array(Helper::FindForScript(fake, &deep, listenerInterface, Function::GetComponentsInParent, true, false)),
         (std::vector<ManagedRef>{Twin(*hiddenListener), Twin(*rootListener)}));
 
-    // A component whose twin is no listener: skipped by the interface lookups, a failure for a
-    // lookup by class.
+    // A component whose class is no listener has no twin: skipped by every lookup.
     SceneObject& odd = player().CreateObject("odd");
-    odd.AddComponent<GAME::AScriptBehaviourListener>("GAME.Plain");
-    auto& good = odd.AddComponent<GAME::AScriptBehaviourListener>("Game.UiListener");
+    odd.AddComponent<testsupport::NamedListener>("GAME.Plain");
+    auto& good = odd.AddComponent<testsupport::NamedListener>("Game.UiListener");
     EXPECT_EQ(Helper::FindForScript(fake, &odd, listenerInterface, Function::GetComponents, false, true), Value())
         << "the single form looks at the first component only";
     EXPECT_EQ(Array(Helper::FindForScript(fake, &odd, listenerInterface, Function::GetComponents, false, false)),
               (std::vector<ManagedRef>{Twin(good)}));
-    EXPECT_THROW(Helper::FindForScript(fake, &odd, listenerClass, Function::GetComponents, false, true), ManagedThrow);
+    EXPECT_EQ(Helper::FindForScript(fake, &odd, listenerClass, Function::GetComponents, false, true),
+              Value(Twin(good)));
 }
 
 }  // namespace

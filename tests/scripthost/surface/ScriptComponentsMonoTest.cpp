@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/calltable/InterClassHelperAdaptor.h"
+#include "listeners/AScriptBehaviourListener.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ManagedSceneObject.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/NamedListener.h"
 
 namespace {
 
@@ -27,7 +29,9 @@ protected:
     ScriptComponentsOnMono() {
         ClrController::Load(std::make_shared<std::vector<std::uint8_t>>(clrtest::ReadManaged("DllHostServices.dll")),
                             nullptr);
+        GAME::InterClassHelper::SetAdaptor(std::make_shared<GAME::InterClassHelperAdaptor>());
     }
+    ~ScriptComponentsOnMono() override { GAME::InterClassHelper::SetAdaptor(nullptr); }
 
     static Value Face(platform::engine::SceneObject& r_object) {
         return Value(IL::ManagedSceneObject::Wrap(ClrController::appDomain(), r_object));
@@ -123,8 +127,8 @@ TEST_F(ScriptComponentsOnMono, ListenerLookupsAnswerTheTwinsOfListenerComponents
     platform::engine::SceneObject& child = player().CreateObject("child");
     child.SetParent(&panel);
     child.SetActive(false);
-    panel.AddComponent<GAME::AScriptBehaviourListener>("Game.PanelListener");
-    child.AddComponent<GAME::AScriptBehaviourListener>("Game.ButtonListener");
+    panel.AddComponent<testsupport::NamedListener>("Game.PanelListener");
+    child.AddComponent<testsupport::NamedListener>("Game.ButtonListener");
     platform::engine::SceneObject& empty = player().CreateObject("empty");
     const Value args[] = {Face(panel), Face(empty)};
     EXPECT_EQ(ClrController::CallFunction("GAME.ListenerLookupsDemo", "Lookups", {}, args),

@@ -1,14 +1,14 @@
-#include "scripthost/listeners/IScriptBehaviourListenerHelper.h"
+#include "listeners/IScriptBehaviourListenerHelper.h"
 
 #include <memory>
 
+#include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ComponentAdaptorGetter.h"
 #include "scripthost/ComponentSearch.h"
 #include "scripthost/ScriptException.h"
 #include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
-#include "scripthost/listeners/AScriptBehaviourListener.h"
 
 namespace GAME {
 namespace {

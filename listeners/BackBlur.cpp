@@ -1,0 +1,7 @@
+#include "listeners/BackBlur.h"
+
+namespace GAME {
+
+core::ObjectArray BackBlur::constructorArgs() const { return nullptr; }
+
+}  // namespace GAME

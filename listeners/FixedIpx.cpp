@@ -1,0 +1,7 @@
+#include "listeners/FixedIpx.h"
+
+namespace GAME {
+
+core::ObjectArray FixedIpx::constructorArgs() const { return nullptr; }
+
+}  // namespace GAME

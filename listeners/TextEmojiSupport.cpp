@@ -1,0 +1,7 @@
+#include "listeners/TextEmojiSupport.h"
+
+namespace GAME {
+
+core::ObjectArray TextEmojiSupport::constructorArgs() const { return nullptr; }
+
+}  // namespace GAME

@@ -1,0 +1,7 @@
+#include "listeners/TextMultipleLanguage.h"
+
+namespace GAME {
+
+core::ObjectArray TextMultipleLanguage::constructorArgs() const { return nullptr; }
+
+}  // namespace GAME
