@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/sockets/SocketErrorNumber.h"
@@ -48,16 +49,16 @@ TEST(StreamSocketTest, CompletionsNeverRunInsideTheCallThatStartedThem) {
     std::shared_ptr<StreamSocket> socket = Connected(peer);
     socket->Close();
     std::promise<std::int32_t> outcome;
-    std::atomic<bool> returned{false};
-    std::atomic<bool> inline_{false};
+    std::thread::id completedOn;
+    // Inside the call would mean on this thread: completions come on the I/O threads only (they
+    // may well run before AsyncSend has returned here).
     socket->AsyncSend(std::make_shared<const std::vector<std::uint8_t>>(4),
                       [&](std::int32_t r_error, const StreamSocket::Buffer&) {
-                          inline_ = !returned;
+                          completedOn = std::this_thread::get_id();
                           outcome.set_value(r_error);
                       });
-    returned = true;
     EXPECT_NE(outcome.get_future().get(), 0);
-    EXPECT_FALSE(inline_);
+    EXPECT_NE(completedOn, std::this_thread::get_id());
 }
 
 }  // namespace
