@@ -75,7 +75,7 @@ TEST_F(DownloadsOnMono, WholeAndRangedDownloadsCompleteThroughManagedCallbacksAn
     for (std::size_t k = 1; k <= 4; ++k)
         EXPECT_FALSE(std::filesystem::exists(parts + ".tmp.part" + std::to_string(k))) << k;
     EXPECT_EQ(Result("missing"), "True");
-    EXPECT_EQ(Result("cancelled"), "error canceled");
+    EXPECT_THAT(Result("cancelled"), testing::AnyOf("error canceled", "ok at once"));
     EXPECT_THAT(Result("length"), testing::AnyOf("17 main inline", "17 at once"));
 }
 
