@@ -1,0 +1,68 @@
+#include "scripthost/adaptors/AdaptorMethods.h"
+
+#include <string>
+
+#include "scripthost/Helper.h"
+#include "scripthost/ScriptException.h"
+
+namespace IL {
+namespace {
+
+using platform::clr::MethodHandle;
+
+bool IsExplicitImplementation(std::string_view r_name, std::string_view r_text) {
+    if (r_name.size() <= r_text.size() || !r_name.ends_with(r_text)) return false;
+    return r_text.starts_with(">.") || r_name[r_name.size() - r_text.size() - 1] == '.';
+}
+
+}  // namespace
+
+AdaptorMethods::AdaptorMethods(platform::clr::Domain& r_domain, const platform::clr::ManagedRef& r_instance)
+    : m_domain(r_domain), m_instance(r_instance), m_type(r_instance ? r_domain.TypeOf(r_instance) : platform::clr::TypeHandle{}) {}
+
+MethodHandle AdaptorMethods::Exact(std::string_view r_name, int r_count) const {
+    if (!m_type) return {};
+    return m_domain.FindMethod(m_type, r_name, r_count);
+}
+
+MethodHandle AdaptorMethods::ExactOr(std::string_view r_name, std::string_view r_explicitName, int r_count) const {
+    if (MethodHandle found = Exact(r_name, r_count)) return found;
+    return Exact(r_explicitName, r_count);
+}
+
+MethodHandle AdaptorMethods::Search(std::string_view r_text, int r_count) const {
+    if (!m_type) return {};
+    if (!r_text.starts_with(">."))
+        if (MethodHandle found = Exact(r_text, r_count)) return found;
+    for (platform::clr::TypeHandle type = m_type; type; type = m_domain.BaseType(type))
+        for (MethodHandle method : m_domain.Methods(type)) {
+            const platform::clr::MethodInfo& info = m_domain.Describe(method);
+            if (info.ParameterCount() == r_count && IsExplicitImplementation(info.name, r_text)) return method;
+        }
+    return {};
+}
+
+MethodHandle AdaptorMethods::Interface(std::string_view r_interfaceFullName, std::string_view r_name,
+                                       int r_count) const {
+    const std::string full(r_interfaceFullName);
+    if (MethodHandle found = Exact(full + "." + std::string(r_name), r_count)) return found;
+    const std::size_t cut = full.find_last_of(".+");
+    const std::string shortName = cut == std::string::npos ? full : full.substr(cut + 1);
+    if (MethodHandle found = Exact(shortName + "." + std::string(r_name), r_count)) return found;
+    return Search(r_name, r_count);
+}
+
+platform::clr::Value AdaptorMethods::Call(MethodHandle r_method, std::span<const platform::clr::Value> r_args) const {
+    if (!r_method) return {};
+    platform::clr::Outcome<platform::clr::Value> outcome = m_domain.Invoke(r_method, platform::clr::Value(m_instance),
+                                                                           r_args);
+    if (!outcome) throw ScriptException(outcome.error());
+    return std::move(outcome).value();
+}
+
+platform::clr::Value AdaptorMethods::CallGuarded(MethodHandle r_method,
+                                                 std::span<const platform::clr::Value> r_args) const {
+    return Helper::Invoke(r_method, &m_domain, platform::clr::Value(m_instance), r_args);
+}
+
+}  // namespace IL
