@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "platform/clr/Domain.h"
@@ -26,6 +27,15 @@ struct AdaptorElement {
         return r_domain.FindType("System.Object");
     }
 
+    // The interface an enumerator of this element implements, in the registry's notation; the
+    // non-generic one for words standing for any interpreted class.
+    static std::string EnumeratorInterface() {
+        if constexpr (std::is_same_v<W, words::InterpretedInstance> || std::is_same_v<W, words::ScriptBehaviourAdaptor>)
+            return "System.Collections.IEnumerator";
+        else
+            return "System.Collections.Generic.IEnumerator`1[" + W::Managed() + "]";
+    }
+
 private:
     // None for an element word that stands for any interpreted class.
     static platform::clr::TypeHandle Expected(const platform::clr::Domain& r_domain) {
@@ -48,6 +58,9 @@ struct AdaptorElement<W> {
     static Type Default() { return Type{}; }
     static platform::clr::TypeHandle ArrayElement(const platform::clr::Domain& r_domain) {
         return r_domain.FindType(W::Managed());
+    }
+    static std::string EnumeratorInterface() {
+        return "System.Collections.Generic.IEnumerator`1[" + W::Managed() + "]";
     }
 };
 

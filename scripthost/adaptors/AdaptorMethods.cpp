@@ -31,14 +31,29 @@ MethodHandle AdaptorMethods::ExactOr(std::string_view r_name, std::string_view r
 }
 
 MethodHandle AdaptorMethods::Search(std::string_view r_text, int r_count) const {
+    return SearchWhere(r_text, r_count, {});
+}
+
+MethodHandle AdaptorMethods::SearchPreferring(std::string_view r_text, int r_count,
+                                              std::string_view r_avoided) const {
+    if (MethodHandle found = SearchWhere(r_text, r_count, r_avoided)) return found;
+    return Search(r_text, r_count);
+}
+
+MethodHandle AdaptorMethods::SearchWhere(std::string_view r_text, int r_count, std::string_view r_avoided) const {
     if (!m_type) return {};
-    if (!r_text.starts_with(">."))
-        if (MethodHandle found = Exact(r_text, r_count)) return found;
-    for (platform::clr::TypeHandle type = m_type; type; type = m_domain.BaseType(type))
-        for (MethodHandle method : m_domain.Methods(type)) {
-            const platform::clr::MethodInfo& info = m_domain.Describe(method);
-            if (info.ParameterCount() == r_count && IsExplicitImplementation(info.name, r_text)) return method;
-        }
+    const auto fits = [&](const platform::clr::MethodInfo& r_info) {
+        return r_info.ParameterCount() == r_count &&
+               (r_avoided.empty() || r_info.parameterTypes.empty() || m_domain.FullName(r_info.parameterTypes.front()) != r_avoided);
+    };
+    // Exact names first over the whole chain, then explicit implementations.
+    for (int tier = r_text.starts_with(">.") ? 1 : 0; tier < 2; ++tier)
+        for (platform::clr::TypeHandle type = m_type; type; type = m_domain.BaseType(type))
+            for (MethodHandle method : m_domain.Methods(type)) {
+                const platform::clr::MethodInfo& info = m_domain.Describe(method);
+                const bool named = tier == 0 ? info.name == r_text : IsExplicitImplementation(info.name, r_text);
+                if (named && fits(info)) return method;
+            }
     return {};
 }
 

@@ -34,6 +34,10 @@ public:
     platform::clr::MethodHandle Exact(std::string_view r_name, int r_count) const;
     platform::clr::MethodHandle ExactOr(std::string_view r_name, std::string_view r_explicitName, int r_count) const;
     platform::clr::MethodHandle Search(std::string_view r_text, int r_count) const;
+    // Search, preferring a method whose first parameter is not of type r_avoided (the typed
+    // Equals(T) or CompareTo(T) of a generic interface over the object overload beside it).
+    platform::clr::MethodHandle SearchPreferring(std::string_view r_text, int r_count,
+                                                 std::string_view r_avoided) const;
     platform::clr::MethodHandle Interface(std::string_view r_interfaceFullName, std::string_view r_name,
                                           int r_count) const;
 
@@ -68,6 +72,8 @@ public:
     platform::clr::TypeHandle type() const { return m_type; }
 
 private:
+    platform::clr::MethodHandle SearchWhere(std::string_view r_text, int r_count, std::string_view r_avoided) const;
+
     platform::clr::Domain& m_domain;
     const platform::clr::ManagedRef& m_instance;
     platform::clr::TypeHandle m_type;
