@@ -22,6 +22,7 @@
 #include "scripthost/adaptors/CollectionTAdapter.h"
 #include "scripthost/adaptors/IAsyncStateMachineAdaptor.h"
 #include "scripthost/adaptors/ICollectionAdapter.h"
+#include "scripthost/adaptors/ICollectionTAdapter.h"
 #include "scripthost/adaptors/IComparableAdapter.h"
 #include "scripthost/adaptors/IComparableTAdapter.h"
 #include "scripthost/adaptors/IDisposableAdaptor.h"
@@ -488,6 +489,156 @@ TEST_F(AdaptorBodies, AnEnumerableIsEnumeratedByHostCodeThroughOneGetEnumerator)
     bare->Reset();
     bare->Dispose();
     EXPECT_EQ(ErrorType([&] { Make<IL::ICollectionAdapter>(empty)->Count(); }), "System.NullReferenceException");
+}
+
+// --- Generic collections and comparisons ----------------------------------------------------
+
+TEST_F(AdaptorBodies, GenericSequencesFindThePublicGetEnumeratorAndCurrentWhenNothingIsExplicit) {
+    TypeHandle numbers = Class("Numbers");
+    TypeHandle walker = Class("NumberWalker", {enumeratorOfInt});
+    Body(walker, "MoveNext", {}, [](const FakeCall& r_call) {
+        const Value at = r_call.Field("at");
+        const int next = at.IsNone() ? 1 : *at.TryGet<std::int32_t>() + 1;
+        r_call.SetField("at", Value(next));
+        return Value(next <= 4);
+    }, boolean);
+    Body(walker, "get_Current", {}, [](const FakeCall& r_call) { return r_call.Field("at"); }, int32);
+    Method(walker, "System.Collections.IEnumerator.Reset");  // explicit only: not the Reset member
+    Body(numbers, "GetEnumerator", {}, [walker](const FakeCall& r_call) {
+        return Value(r_call.domain.NewUninitialised(walker));
+    }, enumeratorOfInt);
+    TypeHandle wideCount = Class("WideCount");
+    Method(wideCount, "get_Count", {}, Value(std::int64_t{3}), fake.FindType("System.Int64"));
+    TypeHandle bare = Class("BareGeneric");
+    Load();
+
+    auto sequence = Make<IL::IEnumerableTAdapter<words::Int>>(numbers);
+    std::shared_ptr<System::Generic::IEnumeratorT<std::int32_t>> walk = sequence->GetEnumeratorT();
+    ASSERT_NE(walk, nullptr);
+    int sum = 0;
+    while (walk->MoveNext()) sum += walk->CurrentT();
+    EXPECT_EQ(sum, 1 + 2 + 3 + 4);
+    walk->Reset();
+    EXPECT_TRUE(calls.empty());
+    // The same class seen as a read-only collection and a collection of T gives the same walk.
+    auto asCollection = Make<IL::IReadOnlyCollectionTAdapter<words::Int>>(numbers);
+    EXPECT_NE(asCollection->GetEnumeratorT(), nullptr);
+
+    auto missing = Make<IL::IEnumerableTAdapter<words::Int>>(bare);
+    EXPECT_FALSE(missing->MoveNext());
+    EXPECT_EQ(missing->CurrentT(), 0);
+    EXPECT_EQ(missing->GetEnumeratorT(), nullptr);
+    EXPECT_EQ(Make<IL::IEnumerableTAdapter<words::Text>>(bare)->CurrentT(), Value());
+
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"Count as int64", [&] { Make<IL::ICollectionTAdapter<words::Int>>(wideCount)->Count(); },
+         "System.InvalidCastException"},
+        {"no Count", [&] { Make<IL::ICollectionTAdapter<words::Int>>(bare)->Count(); },
+         "System.NullReferenceException"},
+        {"no Add", [&] { Make<IL::ICollectionTAdapter<words::Int>>(bare)->Add(1); }, "<none>"},
+        {"no Remove", [&] { Make<IL::ICollectionTAdapter<words::Text>>(bare)->Remove(Value("a")); },
+         "System.NullReferenceException"},
+        {"no indexer of int", [&] { Make<IL::IListTAdapter<words::Int>>(bare)->GetItem(0); },
+         "System.NullReferenceException"},
+        {"no indexer of text", [&] { Make<IL::IListTAdapter<words::Text>>(bare)->GetItem(0); }, "<none>"},
+        {"no CompareTo", [&] { Make<IL::IComparableTAdapter<words::Double>>(bare)->CompareTo(1.0); },
+         "System.NullReferenceException"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorType(c.call), c.error) << c.what;
+}
+
+TEST_F(AdaptorBodies, ListResultsMustBeTheElementType) {
+    TypeHandle engineObject = fake.DefineType({}, "Engine.Object");
+    TypeHandle component = fake.DefineType({}, "Engine.Component", TypeKind::Class, engineObject);
+    TypeHandle behaviour = fake.DefineType({}, "Engine.ScriptBehaviour", TypeKind::Class, component);
+    TypeHandle sceneObject = fake.DefineType({}, "Engine.SceneObject", TypeKind::Class, engineObject);
+    TypeHandle list = Class("Mixed");
+    // Item i: a text, a number, a script component, a scene object, none.
+    Body(list, "get_Item", {int32}, [&](const FakeCall& r_call) -> Value {
+        switch (*r_call.args[0].TryGet<std::int32_t>()) {
+            case 0: return Value("text");
+            case 1: return Value(7);
+            case 2: return Value(r_call.domain.NewUninitialised(behaviour));
+            case 3: return Value(r_call.domain.NewUninitialised(sceneObject));
+            default: return Value();
+        }
+    }, object);
+    Load();
+    auto texts = Make<IL::IListTAdapter<words::Text>>(list);
+    auto ints = Make<IL::IListTAdapter<words::Int>>(list);
+    auto components = Make<IL::IListTAdapter<words::Component>>(list);
+    const std::string ok = "<none>", cast = "System.InvalidCastException";
+    struct Case {
+        int index;
+        std::string asText, asInt, asComponent;
+    };
+    const Case cases[] = {{0, ok, cast, cast}, {1, cast, ok, cast}, {2, cast, cast, ok}, {3, cast, cast, cast},
+                          {4, ok, "System.NullReferenceException", ok}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorType([&] { texts->GetItem(c.index); }), c.asText) << c.index;
+        EXPECT_EQ(ErrorType([&] { ints->GetItem(c.index); }), c.asInt) << c.index;
+        EXPECT_EQ(ErrorType([&] { components->GetItem(c.index); }), c.asComponent) << c.index;
+    }
+    EXPECT_EQ(ints->GetItem(1), 7);
+    EXPECT_EQ(texts->GetItem(0), Value("text"));
+}
+
+TEST_F(AdaptorBodies, ABaseCollectionRunsTheStepsTheClassOverridesAndEditsItsListOtherwise) {
+    TypeHandle base = fake.DefineType({}, "System.Collections.ObjectModel.Collection`1[System.Int32]");
+    Method(base, "InsertItem", {int32, int32});  // the runtime's own step: the base behaviour
+    TypeHandle watched = Class("Watched", {}, base);
+    Body(watched, "InsertItem", {int32, int32}, [this](const FakeCall& r_call) {
+        calls.push_back("InsertItem " + std::to_string(*r_call.args[0].TryGet<std::int32_t>()) + " " +
+                        std::to_string(*r_call.args[1].TryGet<std::int32_t>()));
+        return Value();
+    });
+    Method(watched, "ClearItems");
+    TypeHandle plain = Class("PlainCollection", {}, base);
+    Load();
+
+    auto overriding = Make<IL::CollectionTAdapter<words::Int>>(watched);
+    overriding->Add(5);
+    overriding->Clear();
+    EXPECT_EQ(calls, (std::vector<std::string>{"InsertItem 0 5", "ClearItems"}));
+    EXPECT_TRUE(overriding->Items().empty());  // the override did not carry on with the base step
+
+    auto edited = Make<IL::CollectionTAdapter<words::Int>>(plain);
+    edited->Add(1);
+    edited->Add(3);
+    edited->Insert(1, 2);
+    edited->SetItem(0, 10);
+    EXPECT_TRUE(edited->Remove(3));
+    EXPECT_EQ(edited->Items(), (std::vector<std::int32_t>{10, 2}));
+    EXPECT_EQ(ErrorType([&] { edited->RemoveAt(2); }), "System.ArgumentOutOfRangeException");
+    std::vector<std::int32_t> copy(3);
+    edited->CopyTo(copy, 1);
+    EXPECT_EQ(copy, (std::vector<std::int32_t>{0, 10, 2}));
+    EXPECT_EQ(calls.size(), 2u);
+
+    // Identity equality and hashing without interpreted overrides.
+    EXPECT_TRUE(edited->Equals(Value(edited->ILInstance())));
+    EXPECT_FALSE(edited->Equals(Value(overriding->ILInstance())));
+    EXPECT_EQ(edited->GetHashCode(), edited->ILInstance().IdentityHash());
+}
+
+TEST_F(AdaptorBodies, TypedComparisonsWinOverTheObjectOverloads) {
+    TypeHandle value = Class("Money");
+    Method(value, "CompareTo", {object}, Value(-100), int32);
+    Body(value, "CompareTo", {int32}, [](const FakeCall& r_call) { return Value(*r_call.args[0].TryGet<std::int32_t>()); },
+         int32);
+    Method(value, "Equals", {object}, Value(false), boolean);
+    Body(value, "Equals", {text}, [](const FakeCall& r_call) { return Value(*r_call.args[0].TryText() == "same"); },
+         boolean);
+    Load();
+    EXPECT_EQ(Make<IL::IComparableTAdapter<words::Int>>(value)->CompareTo(3), 3);
+    auto equatable = Make<IL::IEquatableTAdapter<words::Text>>(value);
+    EXPECT_TRUE(equatable->Equals(Value("same")));
+    EXPECT_FALSE(equatable->Equals(Value("other")));
 }
 
 }  // namespace
