@@ -3,7 +3,6 @@
 #include "scripthost/adaptors/AdaptorMethods.h"
 #include "scripthost/adaptors/AdaptorResults.h"
 #include "scripthost/adaptors/NonGenericEnumerator.h"
-#include "scripthost/adaptors/RoutineAdapter.h"
 
 namespace IL {
 
@@ -53,7 +52,7 @@ std::shared_ptr<System::Generic::IEnumeratorT<platform::clr::Value>> IEnumerable
         *m_appdomain, AdaptorMethods(*m_appdomain, m_instance).Call(m_methodGetEnumeratorObject),
         "System.Collections.Generic.IEnumerator`1[System.Object]");
     if (!enumerator) return nullptr;
-    return std::make_shared<RoutineAdapter::Adaptor>(*m_appdomain, std::move(enumerator));
+    return std::make_shared<Adaptor>(*m_appdomain, std::move(enumerator));
 }
 
 }  // namespace IL

@@ -1,7 +1,7 @@
 #include "scripthost/adaptors/NonGenericEnumerator.h"
 
 #include "scripthost/adaptors/AdaptorResults.h"
-#include "scripthost/adaptors/RoutineAdapter.h"
+#include "scripthost/adaptors/IEnumerableAdapter.h"
 
 namespace IL {
 
@@ -10,7 +10,7 @@ std::shared_ptr<System::IEnumerator> NonGenericEnumerator::Of(const AdaptorMetho
     platform::clr::ManagedRef enumerator = AdaptorResults::Enumerator(
         r_methods.domain(), r_methods.Call(r_getEnumerator), "System.Collections.IEnumerator");
     if (!enumerator) return nullptr;
-    return std::make_shared<RoutineAdapter::Adaptor>(r_methods.domain(), std::move(enumerator));
+    return std::make_shared<IEnumerableAdapter::Adaptor>(r_methods.domain(), std::move(enumerator));
 }
 
 }  // namespace IL

@@ -8,8 +8,10 @@
 
 namespace IL {
 
-// What the non-generic collections' GetEnumerator gives host code: the interpreted enumerator
-// behind a host enumerator; none for none, an invalid cast for an object that is no enumerator.
+// What the non-generic collections' GetEnumerator gives host code: the enumerator behind a host
+// enumerator that calls its members on the domain path (it may be the class library's own, as
+// when an interpreted list hands out its inner list's); none for none, an invalid cast for an
+// object that is no enumerator.
 class NonGenericEnumerator {
 public:
     NonGenericEnumerator() = delete;
