@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/dispatch/AGameThread.h"
+#include "platform/clock/Clock.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/adaptors/CollectionTAdapter.h"
 #include "scripthost/adaptors/IAsyncStateMachineAdaptor.h"
@@ -139,6 +143,37 @@ TEST_F(AdaptorsOnMono, ABaseCollectionRunsTheInterpretedStepAndHostCodeStepsASta
     host.MoveNext();
     host.SetStateMachine(Value(machine));
     EXPECT_EQ(*Call("JournalOf", {Value(machine)}).TryText(), "step 0;step 1;set;");
+}
+
+class WorkersOnMono : public AdaptorsOnMono {
+protected:
+    WorkersOnMono() { VORODE::AGameThread::SetSleeper(sleeper); }
+    ~WorkersOnMono() override { VORODE::AGameThread::SetSleeper(nullptr); }
+    static std::string Journal() { return *ClrController::CallFunction("GAME.Ticker", "Journal", {}, {}).TryText(); }
+    static bool Flag(const char* r_class, const char* r_method) {
+        return *ClrController::CallFunction(r_class, r_method, {}, {}).TryGet<bool>();
+    }
+
+    std::shared_ptr<platform::clock::SteppedSleeper> sleeper = std::make_shared<platform::clock::SteppedSleeper>();
+};
+
+TEST_F(WorkersOnMono, AnInterpretedWorkerPassesOnItsOwnThreadUntilItAnswersFalse) {
+    ClrController::CallFunction("GAME.Ticker", "Run", {}, {});
+    sleeper->Release(5);
+    // The worker ends by itself after its third pass; its last act is OnAbort.
+    for (int i = 0; i < 1000 && Journal().find("abort") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(Journal(), "start self;pass on worker;abort;passes 3");
+    EXPECT_EQ(sleeper->LastDuration().count(), 200);  // 10 ms asked, 200 ms the shortest
+    EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
+}
+
+TEST_F(WorkersOnMono, DisposeStopsAWorkerUnlessItsOwnOnDisposeKeepsItRunning) {
+    EXPECT_TRUE(Flag("GAME.Keeper", "StartKept"));
+    EXPECT_TRUE(Flag("GAME.Keeper", "DisposeKept"));
+    EXPECT_FALSE(Flag("GAME.Keeper", "AbortKept"));
+    EXPECT_FALSE(Flag("GAME.Keeper", "DisposeTicker"));
+    sleeper->Release(100);
 }
 
 }  // namespace
