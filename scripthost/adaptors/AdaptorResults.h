@@ -25,12 +25,13 @@ public:
         throw ScriptException("System.InvalidCastException", "Specified cast is not valid.");
     }
 
-    // r_expected none: any object (and a text) will do.
+    // r_expected none: any object (and a text) will do; object takes boxed values too.
     static platform::clr::Value Reference(const platform::clr::Domain& r_domain, platform::clr::Value r_result,
                                           platform::clr::TypeHandle r_expected) {
         if (r_result.IsNone() || !r_expected) return r_result;
-        if (r_result.TryText() != nullptr && r_domain.FullName(r_expected) == "System.String") return r_result;
-        if (r_result.TryText() != nullptr && r_domain.FullName(r_expected) == "System.Object") return r_result;
+        const std::string expected = r_domain.FullName(r_expected);
+        if (expected == "System.Object") return r_result;
+        if (r_result.TryText() != nullptr && expected == "System.String") return r_result;
         const platform::clr::ManagedRef* object = r_result.TryObject();
         if (object == nullptr || !r_domain.IsAssignableFrom(r_expected, r_domain.TypeOf(*object)))
             throw ScriptException("System.InvalidCastException", "Specified cast is not valid.");

@@ -124,6 +124,10 @@ TEST_F(AdaptorsOnMono, HostCodeEditsInterpretedListsThroughTheirOwnMembers) {
     std::vector<Value> seen;
     while (walk->MoveNext()) seen.push_back(walk->Current());
     EXPECT_EQ(seen, (std::vector<Value>{Value("x"), Value("y")}));
+    bag->Add(Value(3));
+    std::vector<Value> items(3);
+    bag->CopyTo(items, 0);  // boxed values come back as they are
+    EXPECT_EQ(items, (std::vector<Value>{Value("x"), Value("y"), Value(3)}));
     EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
 }
 
