@@ -39,7 +39,8 @@ struct AdaptorElement {
 private:
     // None for an element word that stands for any interpreted class.
     static platform::clr::TypeHandle Expected(const platform::clr::Domain& r_domain) {
-        if constexpr (std::is_same_v<W, words::InterpretedInstance>) return {};
+        if constexpr (std::is_same_v<W, words::InterpretedInstance>)
+            return {};
         else if constexpr (std::is_same_v<W, words::ScriptBehaviourAdaptor>)
             return r_domain.FindType(words::ScriptComponent::Managed());
         else
@@ -48,7 +49,7 @@ private:
 };
 
 template <class W>
-    requires platform::clr::Primitive<typename W::Cpp>
+requires platform::clr::Primitive<typename W::Cpp>
 struct AdaptorElement<W> {
     using Type = typename W::Cpp;
     static platform::clr::Value Box(const Type& r_item) { return platform::clr::Value(r_item); }

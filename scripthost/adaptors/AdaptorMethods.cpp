@@ -18,7 +18,9 @@ bool IsExplicitImplementation(std::string_view r_name, std::string_view r_text) 
 }  // namespace
 
 AdaptorMethods::AdaptorMethods(platform::clr::Domain& r_domain, const platform::clr::ManagedRef& r_instance)
-    : m_domain(r_domain), m_instance(r_instance), m_type(r_instance ? r_domain.TypeOf(r_instance) : platform::clr::TypeHandle{}) {}
+    : m_domain(r_domain),
+      m_instance(r_instance),
+      m_type(r_instance ? r_domain.TypeOf(r_instance) : platform::clr::TypeHandle{}) {}
 
 MethodHandle AdaptorMethods::Exact(std::string_view r_name, int r_count) const {
     if (!m_type) return {};
@@ -34,8 +36,7 @@ MethodHandle AdaptorMethods::Search(std::string_view r_text, int r_count) const 
     return SearchWhere(r_text, r_count, {});
 }
 
-MethodHandle AdaptorMethods::SearchPreferring(std::string_view r_text, int r_count,
-                                              std::string_view r_avoided) const {
+MethodHandle AdaptorMethods::SearchPreferring(std::string_view r_text, int r_count, std::string_view r_avoided) const {
     if (MethodHandle found = SearchWhere(r_text, r_count, r_avoided)) return found;
     return Search(r_text, r_count);
 }
@@ -43,8 +44,8 @@ MethodHandle AdaptorMethods::SearchPreferring(std::string_view r_text, int r_cou
 MethodHandle AdaptorMethods::SearchWhere(std::string_view r_text, int r_count, std::string_view r_avoided) const {
     if (!m_type) return {};
     const auto fits = [&](const platform::clr::MethodInfo& r_info) {
-        return r_info.ParameterCount() == r_count &&
-               (r_avoided.empty() || r_info.parameterTypes.empty() || m_domain.FullName(r_info.parameterTypes.front()) != r_avoided);
+        return r_info.ParameterCount() == r_count && (r_avoided.empty() || r_info.parameterTypes.empty() ||
+                                                      m_domain.FullName(r_info.parameterTypes.front()) != r_avoided);
     };
     // Exact names first over the whole chain, then explicit implementations.
     for (int tier = r_text.starts_with(">.") ? 1 : 0; tier < 2; ++tier)
@@ -69,8 +70,8 @@ MethodHandle AdaptorMethods::Interface(std::string_view r_interfaceFullName, std
 
 platform::clr::Value AdaptorMethods::Call(MethodHandle r_method, std::span<const platform::clr::Value> r_args) const {
     if (!r_method) return {};
-    platform::clr::Outcome<platform::clr::Value> outcome = m_domain.Invoke(r_method, platform::clr::Value(m_instance),
-                                                                           r_args);
+    platform::clr::Outcome<platform::clr::Value> outcome =
+        m_domain.Invoke(r_method, platform::clr::Value(m_instance), r_args);
     if (!outcome) throw ScriptException(outcome.error());
     return std::move(outcome).value();
 }

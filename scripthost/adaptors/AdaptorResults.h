@@ -41,8 +41,7 @@ public:
     // An enumerator result: none, or an object implementing the interface of that name (the
     // registry's notation, "System.Collections.Generic.IEnumerator`1[System.Int32]").
     static platform::clr::ManagedRef Enumerator(const platform::clr::Domain& r_domain,
-                                                const platform::clr::Value& r_result,
-                                                std::string_view r_interfaceName);
+                                                const platform::clr::Value& r_result, std::string_view r_interfaceName);
 };
 
 }  // namespace IL

@@ -87,8 +87,9 @@ public:
             platform::clr::MethodHandle found = r_methods.Search(r_name, r_count);
             if (!found) return {};
             const platform::clr::Domain& domain = r_methods.domain();
-            return ClrController::IsInterpreted(domain, domain.Describe(found).declaringType) ? found
-                                                                                              : platform::clr::MethodHandle{};
+            return ClrController::IsInterpreted(domain, domain.Describe(found).declaringType)
+                       ? found
+                       : platform::clr::MethodHandle{};
         }
 
         platform::clr::MethodHandle m_methodClearItems;

@@ -5,7 +5,8 @@
 
 namespace IL {
 
-void IComparableAdapter::Adaptor::OnInitialize(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance) {
+void IComparableAdapter::Adaptor::OnInitialize(platform::clr::Domain& r_appdomain,
+                                               platform::clr::ManagedRef r_instance) {
     m_appdomain = &r_appdomain;
     m_instance = std::move(r_instance);
     m_methodCompareTo = AdaptorMethods(r_appdomain, m_instance).Interface("System.IComparable", "CompareTo", 1);

@@ -29,7 +29,8 @@ public:
         void OnInitialize(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance) {
             m_appdomain = &r_appdomain;
             m_instance = std::move(r_instance);
-            m_methodCompareTo = AdaptorMethods(r_appdomain, m_instance).SearchPreferring("CompareTo", 1, "System.Object");
+            m_methodCompareTo =
+                AdaptorMethods(r_appdomain, m_instance).SearchPreferring("CompareTo", 1, "System.Object");
         }
         int CompareTo(const Item& r_other) override {
             const platform::clr::Value args[] = {E::Box(r_other)};

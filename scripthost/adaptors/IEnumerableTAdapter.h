@@ -93,8 +93,8 @@ public:
     // The enumerator of T that r_getEnumerator gives, as host code walks it; none for none.
     static std::shared_ptr<System::Generic::IEnumeratorT<Item>> EnumeratorOf(
         const AdaptorMethods& r_methods, platform::clr::MethodHandle r_getEnumerator) {
-        platform::clr::ManagedRef enumerator = AdaptorResults::Enumerator(
-            r_methods.domain(), r_methods.Call(r_getEnumerator), E::EnumeratorInterface());
+        platform::clr::ManagedRef enumerator =
+            AdaptorResults::Enumerator(r_methods.domain(), r_methods.Call(r_getEnumerator), E::EnumeratorInterface());
         if (!enumerator) return nullptr;
         return std::make_shared<Adaptor>(r_methods.domain(), std::move(enumerator));
     }

@@ -61,9 +61,7 @@ public:
 
 protected:
     virtual void ClearItems() { m_items.clear(); }
-    virtual void InsertItem(int r_index, const T& r_item) {
-        m_items.insert(m_items.begin() + r_index, r_item);
-    }
+    virtual void InsertItem(int r_index, const T& r_item) { m_items.insert(m_items.begin() + r_index, r_item); }
     virtual void RemoveItem(int r_index) { m_items.erase(m_items.begin() + r_index); }
     virtual void SetItemStep(int r_index, const T& r_item) { m_items[static_cast<std::size_t>(r_index)] = r_item; }
 

@@ -62,9 +62,7 @@ protected:
     TypeHandle gameThread = fake.DefineType({}, "VORODE.AGameThread");
     std::vector<std::string> calls;
 
-    AdaptorBodies() {
-        IL::ClrController::UseDomain(fake, {.crossBindingAdaptors = &IL::RegisterCrossBindingAdaptors});
-    }
+    AdaptorBodies() { IL::ClrController::UseDomain(fake, {.crossBindingAdaptors = &IL::RegisterCrossBindingAdaptors}); }
     ~AdaptorBodies() override {
         ShutDownPlayer();
         IL::ScriptRegistries::Forget(fake);
@@ -177,12 +175,16 @@ TEST_F(AdaptorBodies, TheTextFormIsTheOverrideOrElseTheClassFullName) {
 TEST_F(AdaptorBodies, ARoutineFindsAnExplicitCurrentAndEndsOnceWhenItThrows) {
     TypeHandle routine = Class("Routine");
     int steps = 0;
-    Body(routine, "MoveNext", {}, [&](const FakeCall&) -> Value {
-        if (++steps == 3) throw platform::clr::ManagedThrow::InvalidOperation("routine broke");
-        return Value(true);
-    }, boolean);
-    Body(routine, "System.Collections.IEnumerator.get_Current", {}, [&](const FakeCall&) { return Value(steps); },
-         object);
+    Body(
+        routine, "MoveNext", {},
+        [&](const FakeCall&) -> Value {
+            if (++steps == 3) throw platform::clr::ManagedThrow::InvalidOperation("routine broke");
+            return Value(true);
+        },
+        boolean);
+    Body(
+        routine, "System.Collections.IEnumerator.get_Current", {}, [&](const FakeCall&) { return Value(steps); },
+        object);
     Load();
     auto adaptor = Make<IL::RoutineAdapter>(routine);
     System::IEnumerator& host = *adaptor;
@@ -199,7 +201,8 @@ TEST_F(AdaptorBodies, ARoutineFindsAnExplicitCurrentAndEndsOnceWhenItThrows) {
 TEST_F(AdaptorBodies, ARoutineRunsOnTheEngineOnceAFrameUntilItEnds) {
     TypeHandle routine = Class("Counted");
     int steps = 0;
-    Body(routine, "MoveNext", {}, [&](const FakeCall&) { return Value(++steps < 4); }, boolean);
+    Body(
+        routine, "MoveNext", {}, [&](const FakeCall&) { return Value(++steps < 4); }, boolean);
     Load();
     std::shared_ptr<System::IEnumerator> host = Make<IL::RoutineAdapter>(routine);
     player().CreateObject("owner").AddComponent<platform::engine::Component>().StartRoutine(
@@ -232,11 +235,14 @@ TEST_F(AdaptorBodies, AnAsyncStateMachineIsSteppedByHostCodeAndAnUninitialisedOn
 
 TEST_F(AdaptorBodies, ComparisonMembersBindTheirOwnOverloadsAndMissingOnesFollowTheirRule) {
     TypeHandle ranked = Class("Ranked");
-    Body(ranked, "System.IComparable.CompareTo", {object}, [&](const FakeCall& r_call) {
-        const int self = *r_call.Field("rank").TryGet<std::int32_t>();
-        const int other = *fake.Field(*r_call.args[0].TryObject(), "rank").TryGet<std::int32_t>();
-        return Value(self - other);
-    }, int32);
+    Body(
+        ranked, "System.IComparable.CompareTo", {object},
+        [&](const FakeCall& r_call) {
+            const int self = *r_call.Field("rank").TryGet<std::int32_t>();
+            const int other = *fake.Field(*r_call.args[0].TryObject(), "rank").TryGet<std::int32_t>();
+            return Value(self - other);
+        },
+        int32);
     Method(ranked, "System.IDisposable.Dispose");
     TypeHandle comparer = Class("Comparer");
     Method(comparer, "Equals", {object}, Value(false), boolean);
@@ -308,10 +314,13 @@ TEST_F(GameThreads, AnInterpretedWorkerPassesOnItsThreadUntilItAnswersFalse) {
     Hooks(worker);
     int passes = 0;
     std::thread::id passThread;
-    Body(worker, "OnThreadUpdate", {single}, [&](const FakeCall&) {
-        passThread = std::this_thread::get_id();
-        return Value(++passes < 3);
-    }, boolean);
+    Body(
+        worker, "OnThreadUpdate", {single},
+        [&](const FakeCall&) {
+            passThread = std::this_thread::get_id();
+            return Value(++passes < 3);
+        },
+        boolean);
     Load();
     auto adaptor = Make<IL::AGameThreadAdapter>(worker);
     adaptor->Start();
@@ -338,10 +347,13 @@ TEST_F(GameThreads, ThePassIntervalIsTheInterpretedOneAndNeverUnder200Millisecon
         TypeHandle type = Worker(c.name);
         Method(type, "OnThreadUpdate", {single}, Value(true), boolean);
         if (c.milliseconds)
-            Body(type, "get_updateMillisecond", {}, [c](const FakeCall&) -> Value {
-                if (c.throws) throw platform::clr::ManagedThrow::InvalidOperation("no interval");
-                return Value(*c.milliseconds);
-            }, int32);
+            Body(
+                type, "get_updateMillisecond", {},
+                [c](const FakeCall&) -> Value {
+                    if (c.throws) throw platform::clr::ManagedThrow::InvalidOperation("no interval");
+                    return Value(*c.milliseconds);
+                },
+                int32);
         types.push_back(type);
     }
     Load();
@@ -394,24 +406,35 @@ TEST_F(AdaptorBodies, AnExplicitlyImplementedListIsReachedThroughEveryMember) {
     TypeHandle list = Class("ExplicitList");
     auto items = std::make_shared<std::vector<Value>>();
     const std::string prefix = "System.Collections.IList.";
-    Body(list, "System.Collections.ICollection.get_Count", {},
-         [items](const FakeCall&) { return Value(static_cast<std::int32_t>(items->size())); }, int32);
-    Body(list, prefix + "Add", {object}, [items](const FakeCall& r_call) {
-        items->push_back(r_call.args[0]);
-        return Value(static_cast<std::int32_t>(items->size() - 1));
-    }, int32);
-    Body(list, prefix + "get_Item", {int32}, [items](const FakeCall& r_call) {
-        return (*items)[static_cast<std::size_t>(*r_call.args[0].TryGet<std::int32_t>())];
-    }, object);
+    Body(
+        list, "System.Collections.ICollection.get_Count", {},
+        [items](const FakeCall&) { return Value(static_cast<std::int32_t>(items->size())); }, int32);
+    Body(
+        list, prefix + "Add", {object},
+        [items](const FakeCall& r_call) {
+            items->push_back(r_call.args[0]);
+            return Value(static_cast<std::int32_t>(items->size() - 1));
+        },
+        int32);
+    Body(
+        list, prefix + "get_Item", {int32},
+        [items](const FakeCall& r_call) {
+            return (*items)[static_cast<std::size_t>(*r_call.args[0].TryGet<std::int32_t>())];
+        },
+        object);
     Body(list, prefix + "RemoveAt", {int32}, [items](const FakeCall& r_call) {
         items->erase(items->begin() + *r_call.args[0].TryGet<std::int32_t>());
         return Value();
     });
-    Body(list, "LastIndexOf", {object}, [](const FakeCall&) { return Value(-7); }, int32);
-    Body(list, prefix + "IndexOf", {object}, [items](const FakeCall& r_call) {
-        auto found = std::find(items->begin(), items->end(), r_call.args[0]);
-        return Value(found == items->end() ? -1 : static_cast<std::int32_t>(found - items->begin()));
-    }, int32);
+    Body(
+        list, "LastIndexOf", {object}, [](const FakeCall&) { return Value(-7); }, int32);
+    Body(
+        list, prefix + "IndexOf", {object},
+        [items](const FakeCall& r_call) {
+            auto found = std::find(items->begin(), items->end(), r_call.args[0]);
+            return Value(found == items->end() ? -1 : static_cast<std::int32_t>(found - items->begin()));
+        },
+        int32);
     Body(list, prefix + "Remove", {object}, [items](const FakeCall& r_call) {
         std::erase(*items, r_call.args[0]);
         return Value();
@@ -451,21 +474,26 @@ TEST_F(AdaptorBodies, AnEnumerableIsEnumeratedByHostCodeThroughOneGetEnumerator)
     TypeHandle ofObjects = fake.DefineType({}, "System.Collections.Generic.IEnumerator`1[System.Object]",
                                            TypeKind::Interface, {}, {enumerator});
     TypeHandle walker = Class("Walker", {ofObjects});
-    Body(walker, "MoveNext", {}, [](const FakeCall& r_call) {
-        const Value at = r_call.Field("at");
-        const int next = at.IsNone() ? 0 : *at.TryGet<std::int32_t>() + 1;
-        r_call.SetField("at", Value(next));
-        return Value(next < 3);
-    }, boolean);
-    Body(walker, "get_Current", {}, [](const FakeCall& r_call) { return Value(*r_call.Field("at").TryGet<std::int32_t>() * 10); },
-         object);
-    Body(sequence, "GetEnumerator", {}, [walker](const FakeCall& r_call) {
-        return Value(r_call.domain.NewUninitialised(walker));
-    }, enumerator);
+    Body(
+        walker, "MoveNext", {},
+        [](const FakeCall& r_call) {
+            const Value at = r_call.Field("at");
+            const int next = at.IsNone() ? 0 : *at.TryGet<std::int32_t>() + 1;
+            r_call.SetField("at", Value(next));
+            return Value(next < 3);
+        },
+        boolean);
+    Body(
+        walker, "get_Current", {},
+        [](const FakeCall& r_call) { return Value(*r_call.Field("at").TryGet<std::int32_t>() * 10); }, object);
+    Body(
+        sequence, "GetEnumerator", {},
+        [walker](const FakeCall& r_call) { return Value(r_call.domain.NewUninitialised(walker)); }, enumerator);
     TypeHandle empty = Class("Empty");
     Method(empty, "GetEnumerator", {}, Value(), enumerator);
     TypeHandle wrong = Class("Wrong");
-    Body(wrong, "GetEnumerator", {}, [](const FakeCall& r_call) { return r_call.self; }, object);
+    Body(
+        wrong, "GetEnumerator", {}, [](const FakeCall& r_call) { return r_call.self; }, object);
     Load();
 
     auto adaptor = Make<IL::IEnumerableAdapter>(sequence);
@@ -478,10 +506,8 @@ TEST_F(AdaptorBodies, AnEnumerableIsEnumeratedByHostCodeThroughOneGetEnumerator)
         EXPECT_EQ(seen, (std::vector<Value>{Value(0), Value(10), Value(20)})) << form;
     }
     EXPECT_EQ(Make<IL::IEnumerableAdapter>(empty)->GetEnumerator(), nullptr);
-    EXPECT_EQ(ErrorType([&] { Make<IL::ICollectionAdapter>(wrong)->GetEnumerator(); }),
-              "System.InvalidCastException");
-    EXPECT_EQ(ErrorType([&] { Make<IL::IEnumerableAdapter>(wrong)->GetEnumeratorT(); }),
-              "System.InvalidCastException");
+    EXPECT_EQ(ErrorType([&] { Make<IL::ICollectionAdapter>(wrong)->GetEnumerator(); }), "System.InvalidCastException");
+    EXPECT_EQ(ErrorType([&] { Make<IL::IEnumerableAdapter>(wrong)->GetEnumeratorT(); }), "System.InvalidCastException");
     // A class without the members: false, none, nothing.
     auto bare = Make<IL::IEnumerableAdapter>(empty);
     EXPECT_FALSE(bare->MoveNext());
@@ -496,17 +522,21 @@ TEST_F(AdaptorBodies, AnEnumerableIsEnumeratedByHostCodeThroughOneGetEnumerator)
 TEST_F(AdaptorBodies, GenericSequencesFindThePublicGetEnumeratorAndCurrentWhenNothingIsExplicit) {
     TypeHandle numbers = Class("Numbers");
     TypeHandle walker = Class("NumberWalker", {enumeratorOfInt});
-    Body(walker, "MoveNext", {}, [](const FakeCall& r_call) {
-        const Value at = r_call.Field("at");
-        const int next = at.IsNone() ? 1 : *at.TryGet<std::int32_t>() + 1;
-        r_call.SetField("at", Value(next));
-        return Value(next <= 4);
-    }, boolean);
-    Body(walker, "get_Current", {}, [](const FakeCall& r_call) { return r_call.Field("at"); }, int32);
+    Body(
+        walker, "MoveNext", {},
+        [](const FakeCall& r_call) {
+            const Value at = r_call.Field("at");
+            const int next = at.IsNone() ? 1 : *at.TryGet<std::int32_t>() + 1;
+            r_call.SetField("at", Value(next));
+            return Value(next <= 4);
+        },
+        boolean);
+    Body(
+        walker, "get_Current", {}, [](const FakeCall& r_call) { return r_call.Field("at"); }, int32);
     Method(walker, "System.Collections.IEnumerator.Reset");  // explicit only: not the Reset member
-    Body(numbers, "GetEnumerator", {}, [walker](const FakeCall& r_call) {
-        return Value(r_call.domain.NewUninitialised(walker));
-    }, enumeratorOfInt);
+    Body(
+        numbers, "GetEnumerator", {},
+        [walker](const FakeCall& r_call) { return Value(r_call.domain.NewUninitialised(walker)); }, enumeratorOfInt);
     TypeHandle wideCount = Class("WideCount");
     Method(wideCount, "get_Count", {}, Value(std::int64_t{3}), fake.FindType("System.Int64"));
     TypeHandle bare = Class("BareGeneric");
@@ -559,15 +589,23 @@ TEST_F(AdaptorBodies, ListResultsMustBeTheElementType) {
     TypeHandle sceneObject = fake.DefineType({}, "Engine.SceneObject", TypeKind::Class, engineObject);
     TypeHandle list = Class("Mixed");
     // Item i: a text, a number, a script component, a scene object, none.
-    Body(list, "get_Item", {int32}, [&](const FakeCall& r_call) -> Value {
-        switch (*r_call.args[0].TryGet<std::int32_t>()) {
-            case 0: return Value("text");
-            case 1: return Value(7);
-            case 2: return Value(r_call.domain.NewUninitialised(behaviour));
-            case 3: return Value(r_call.domain.NewUninitialised(sceneObject));
-            default: return Value();
-        }
-    }, object);
+    Body(
+        list, "get_Item", {int32},
+        [&](const FakeCall& r_call) -> Value {
+            switch (*r_call.args[0].TryGet<std::int32_t>()) {
+                case 0:
+                    return Value("text");
+                case 1:
+                    return Value(7);
+                case 2:
+                    return Value(r_call.domain.NewUninitialised(behaviour));
+                case 3:
+                    return Value(r_call.domain.NewUninitialised(sceneObject));
+                default:
+                    return Value();
+            }
+        },
+        object);
     Load();
     auto texts = Make<IL::IListTAdapter<words::Text>>(list);
     auto ints = Make<IL::IListTAdapter<words::Int>>(list);
@@ -577,7 +615,10 @@ TEST_F(AdaptorBodies, ListResultsMustBeTheElementType) {
         int index;
         std::string asText, asInt, asComponent;
     };
-    const Case cases[] = {{0, ok, cast, cast}, {1, cast, ok, cast}, {2, cast, cast, ok}, {3, cast, cast, cast},
+    const Case cases[] = {{0, ok, cast, cast},
+                          {1, cast, ok, cast},
+                          {2, cast, cast, ok},
+                          {3, cast, cast, cast},
                           {4, ok, "System.NullReferenceException", ok}};
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorType([&] { texts->GetItem(c.index); }), c.asText) << c.index;
@@ -629,11 +670,13 @@ TEST_F(AdaptorBodies, ABaseCollectionRunsTheStepsTheClassOverridesAndEditsItsLis
 TEST_F(AdaptorBodies, TypedComparisonsWinOverTheObjectOverloads) {
     TypeHandle value = Class("Money");
     Method(value, "CompareTo", {object}, Value(-100), int32);
-    Body(value, "CompareTo", {int32}, [](const FakeCall& r_call) { return Value(*r_call.args[0].TryGet<std::int32_t>()); },
-         int32);
+    Body(
+        value, "CompareTo", {int32},
+        [](const FakeCall& r_call) { return Value(*r_call.args[0].TryGet<std::int32_t>()); }, int32);
     Method(value, "Equals", {object}, Value(false), boolean);
-    Body(value, "Equals", {text}, [](const FakeCall& r_call) { return Value(*r_call.args[0].TryText() == "same"); },
-         boolean);
+    Body(
+        value, "Equals", {text}, [](const FakeCall& r_call) { return Value(*r_call.args[0].TryText() == "same"); },
+        boolean);
     Load();
     EXPECT_EQ(Make<IL::IComparableTAdapter<words::Int>>(value)->CompareTo(3), 3);
     auto equatable = Make<IL::IEquatableTAdapter<words::Text>>(value);
