@@ -18,13 +18,17 @@ bool IsExplicitImplementation(std::string_view r_name, std::string_view r_text) 
 }  // namespace
 
 AdaptorMethods::AdaptorMethods(platform::clr::Domain& r_domain, const platform::clr::ManagedRef& r_instance)
-    : m_domain(r_domain),
-      m_instance(r_instance),
-      m_type(r_instance ? r_domain.TypeOf(r_instance) : platform::clr::TypeHandle{}) {}
+    : m_domain(r_domain), m_instance(r_instance) {}
+
+platform::clr::TypeHandle AdaptorMethods::type() const {
+    // Asked for by the lookups only: a forwarding call never needs the class.
+    if (!m_type) m_type = m_instance ? m_domain.TypeOf(m_instance) : platform::clr::TypeHandle{};
+    return *m_type;
+}
 
 MethodHandle AdaptorMethods::Exact(std::string_view r_name, int r_count) const {
-    if (!m_type) return {};
-    return m_domain.FindMethod(m_type, r_name, r_count);
+    if (!type()) return {};
+    return m_domain.FindMethod(type(), r_name, r_count);
 }
 
 MethodHandle AdaptorMethods::ExactOr(std::string_view r_name, std::string_view r_explicitName, int r_count) const {
@@ -42,14 +46,14 @@ MethodHandle AdaptorMethods::SearchPreferring(std::string_view r_text, int r_cou
 }
 
 MethodHandle AdaptorMethods::SearchWhere(std::string_view r_text, int r_count, std::string_view r_avoided) const {
-    if (!m_type) return {};
+    if (!type()) return {};
     const auto fits = [&](const platform::clr::MethodInfo& r_info) {
         return r_info.ParameterCount() == r_count && (r_avoided.empty() || r_info.parameterTypes.empty() ||
                                                       m_domain.FullName(r_info.parameterTypes.front()) != r_avoided);
     };
     // Exact names first over the whole chain, then explicit implementations.
     for (int tier = r_text.starts_with(">.") ? 1 : 0; tier < 2; ++tier)
-        for (platform::clr::TypeHandle type = m_type; type; type = m_domain.BaseType(type))
+        for (platform::clr::TypeHandle type = this->type(); type; type = m_domain.BaseType(type))
             for (MethodHandle method : m_domain.Methods(type)) {
                 const platform::clr::MethodInfo& info = m_domain.Describe(method);
                 const bool named = tier == 0 ? info.name == r_text : IsExplicitImplementation(info.name, r_text);

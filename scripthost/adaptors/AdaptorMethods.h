@@ -69,14 +69,14 @@ public:
     }
 
     platform::clr::Domain& domain() const { return m_domain; }
-    platform::clr::TypeHandle type() const { return m_type; }
+    platform::clr::TypeHandle type() const;
 
 private:
     platform::clr::MethodHandle SearchWhere(std::string_view r_text, int r_count, std::string_view r_avoided) const;
 
     platform::clr::Domain& m_domain;
     const platform::clr::ManagedRef& m_instance;
-    platform::clr::TypeHandle m_type;
+    mutable std::optional<platform::clr::TypeHandle> m_type;
 };
 
 }  // namespace IL
