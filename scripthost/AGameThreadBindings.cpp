@@ -8,6 +8,7 @@
 #include "platform/clr/InternalCallTable.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/HostHandles.h"
+#include "scripthost/ScriptRegistries.h"
 #include "scripthost/adaptors/AGameThreadAdapter.h"
 
 namespace IL {
@@ -16,7 +17,11 @@ namespace {
 using Worker = AGameThreadAdapter::Adaptor;
 
 std::int64_t Bind(platform::clr::ManagedRef r_self) {
-    return HostHandles::Take(std::make_shared<Worker>(ClrController::appDomain(), std::move(r_self)));
+    platform::clr::Domain& domain = ClrController::appDomain();
+    auto worker = std::make_shared<Worker>(domain, r_self);
+    // Wherever else the instance reaches host code, it is this worker.
+    ScriptRegistries::Of(domain).adaptorInstances().Bind(r_self, worker);
+    return HostHandles::Take(std::move(worker));
 }
 
 void Start(std::int64_t r_host) { HostHandles::Require<Worker>(r_host)->Start(); }

@@ -13,6 +13,8 @@
 #include "core/dispatch/AGameThread.h"
 #include "platform/clock/Clock.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/HostSideObjects.h"
+#include "scripthost/adaptors/AGameThreadAdapter.h"
 #include "scripthost/adaptors/CollectionTAdapter.h"
 #include "scripthost/adaptors/IAsyncStateMachineAdaptor.h"
 #include "scripthost/adaptors/IComparableAdapter.h"
@@ -162,11 +164,17 @@ protected:
 };
 
 TEST_F(WorkersOnMono, AnInterpretedWorkerPassesOnItsOwnThreadUntilItAnswersFalse) {
-    ClrController::CallFunction("GAME.Ticker", "Run", {}, {});
+    Value ticker = ClrController::CallFunction("GAME.Ticker", "Run", {}, {});
+    ASSERT_NE(ticker.TryObject(), nullptr);
+    // Host code that meets the instance meets its worker.
+    std::shared_ptr<IL::AdaptorObject> host =
+        IL::HostSideObjects::Of(ClrController::appDomain(), *ticker.TryObject()).TryHost<IL::AdaptorObject>();
+    auto worker = std::dynamic_pointer_cast<IL::AGameThreadAdapter::Adaptor>(host);
+    ASSERT_NE(worker, nullptr);
     sleeper->Release(5);
     // The worker ends by itself after its third pass; its last act is OnAbort.
-    for (int i = 0; i < 1000 && Journal().find("abort") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(worker->WaitForIdle());
+    EXPECT_FALSE(worker->IsRunning());
     EXPECT_EQ(Journal(), "start self;pass on worker;abort;passes 3");
     EXPECT_EQ(sleeper->LastDuration().count(), 200);  // 10 ms asked, 200 ms the shortest
     EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
