@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "platform/clr/Handle.h"
 #include "platform/clr/ManagedRef.h"
 
 namespace platform::clr {
@@ -23,6 +26,10 @@ public:
 
     const platform::clr::ManagedRef& ILInstance() const { return m_instance; }
     platform::clr::Domain* appdomain() const { return m_appdomain; }
+
+    // The text form host code prints: the instance's own when its class overrides ToString, else
+    // the interpreted class's full name; empty while unbound.
+    virtual std::string ToString() const;
 
 protected:
     platform::clr::ManagedRef m_instance;

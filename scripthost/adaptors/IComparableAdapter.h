@@ -5,16 +5,25 @@
 #include <vector>
 
 #include "scripthost/adaptors/AdaptorBinding.h"
+#include "scripthost/clrtypes/IComparable.h"
 
 namespace IL {
 
-// The cross-binding adaptor for the non-generic comparison interface. Its instance objects forward
-// to the interpreted members once the adaptor bodies are in; for now they carry the instance.
+// The cross-binding adaptor for the non-generic ordering interface: CompareTo runs the
+// interpreted CompareTo (plain or explicit). A class without one gives a null-reference error.
 class IComparableAdapter final : public AdaptorBindingOf<IComparableAdapter> {
 public:
-    class Adaptor : public AdaptorObject {
+    class Adaptor : public AdaptorObject, public System::IComparable {
     public:
-        using AdaptorObject::AdaptorObject;
+        Adaptor() = default;
+        Adaptor(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance) {
+            OnInitialize(r_appdomain, std::move(r_instance));
+        }
+        void OnInitialize(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance);
+        int CompareTo(const platform::clr::Value& r_obj) override;
+
+    private:
+        platform::clr::MethodHandle m_methodCompareTo;
     };
 
     static std::string Name() { return "IL.IComparableAdapter"; }

@@ -5,16 +5,21 @@
 #include <vector>
 
 #include "scripthost/adaptors/AdaptorBinding.h"
+#include "scripthost/clrtypes/IDisposable.h"
 
 namespace IL {
 
-// The cross-binding adaptor for the disposal interface. Its instance objects forward
-// to the interpreted members once the adaptor bodies are in; for now they carry the instance.
+// The cross-binding adaptor for the disposal interface: Dispose runs the interpreted Dispose
+// (plain or explicit), and nothing where the class has none.
 class IDisposableAdaptor final : public AdaptorBindingOf<IDisposableAdaptor> {
 public:
-    class Adaptor : public AdaptorObject {
+    class Adaptor : public AdaptorObject, public System::IDisposable {
     public:
-        using AdaptorObject::AdaptorObject;
+        Adaptor(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance);
+        void Dispose() override;
+
+    private:
+        platform::clr::MethodHandle m_methodDispose;
     };
 
     static std::string Name() { return "IL.IDisposableAdaptor"; }

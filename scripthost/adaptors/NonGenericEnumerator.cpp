@@ -1,0 +1,16 @@
+#include "scripthost/adaptors/NonGenericEnumerator.h"
+
+#include "scripthost/adaptors/AdaptorResults.h"
+#include "scripthost/adaptors/IEnumerableAdapter.h"
+
+namespace IL {
+
+std::shared_ptr<System::IEnumerator> NonGenericEnumerator::Of(const AdaptorMethods& r_methods,
+                                                              platform::clr::MethodHandle r_getEnumerator) {
+    platform::clr::ManagedRef enumerator = AdaptorResults::Enumerator(
+        r_methods.domain(), r_methods.Call(r_getEnumerator), "System.Collections.IEnumerator");
+    if (!enumerator) return nullptr;
+    return std::make_shared<IEnumerableAdapter::Adaptor>(r_methods.domain(), std::move(enumerator));
+}
+
+}  // namespace IL
