@@ -40,20 +40,34 @@ std::string Lower(std::string r_text) {
 
 std::string_view Main::NameOf(Step r_step) {
     switch (r_step) {
-        case Step::NONE: return "NONE";
-        case Step::UNZIP_ASSETSTREAM: return "UNZIP_ASSETSTREAM";
-        case Step::UNZIP_ASSETSTREAM_QP: return "UNZIP_ASSETSTREAM_QP";
-        case Step::DOWNLOAD_SEED: return "DOWNLOAD_SEED";
-        case Step::CHECK_SUB_VER: return "CHECK_SUB_VER";
-        case Step::UPDATE_ABFOLDER: return "UPDATE_ABFOLDER";
-        case Step::GET_SUB_VER: return "GET_SUB_VER";
-        case Step::UPDATE_MD5: return "UPDATE_MD5";
-        case Step::UPDATE_RESOURCE: return "UPDATE_RESOURCE";
-        case Step::UPDATE_HOTFIX_CONFIG: return "UPDATE_HOTFIX_CONFIG";
-        case Step::INITIALIZE_RESOURCE: return "INITIALIZE_RESOURCE";
-        case Step::LOAD_DLL_NATIVE: return "LOAD_DLL_NATIVE";
-        case Step::LOAD_DLL_DATA: return "LOAD_DLL_DATA";
-        case Step::INITIALIZE: return "INITIALIZE";
+        case Step::NONE:
+            return "NONE";
+        case Step::UNZIP_ASSETSTREAM:
+            return "UNZIP_ASSETSTREAM";
+        case Step::UNZIP_ASSETSTREAM_QP:
+            return "UNZIP_ASSETSTREAM_QP";
+        case Step::DOWNLOAD_SEED:
+            return "DOWNLOAD_SEED";
+        case Step::CHECK_SUB_VER:
+            return "CHECK_SUB_VER";
+        case Step::UPDATE_ABFOLDER:
+            return "UPDATE_ABFOLDER";
+        case Step::GET_SUB_VER:
+            return "GET_SUB_VER";
+        case Step::UPDATE_MD5:
+            return "UPDATE_MD5";
+        case Step::UPDATE_RESOURCE:
+            return "UPDATE_RESOURCE";
+        case Step::UPDATE_HOTFIX_CONFIG:
+            return "UPDATE_HOTFIX_CONFIG";
+        case Step::INITIALIZE_RESOURCE:
+            return "INITIALIZE_RESOURCE";
+        case Step::LOAD_DLL_NATIVE:
+            return "LOAD_DLL_NATIVE";
+        case Step::LOAD_DLL_DATA:
+            return "LOAD_DLL_DATA";
+        case Step::INITIALIZE:
+            return "INITIALIZE";
     }
     return "";
 }
@@ -172,8 +186,8 @@ void Main::ResetSteps() {
 
 void Main::ShowErrorAndReset(StepError r_error) {
     std::weak_ptr<Main> self = std::static_pointer_cast<Main>(shared_from_this());
-    m_tips.Show("與伺服器失去連接\n請檢查網絡並重試\n(e" + std::to_string(static_cast<std::int32_t>(r_error)) + ")", "重試",
-                [self] {
+    m_tips.Show("與伺服器失去連接\n請檢查網絡並重試\n(e" + std::to_string(static_cast<std::int32_t>(r_error)) + ")",
+                "重試", [self] {
                     if (auto main = self.lock()) main->ResetSteps();
                 });
 }
@@ -193,11 +207,20 @@ void Main::Tick() {
         const Step started = m_stepCur;
         StartStep(started);
         switch (started) {
-            case Step::UPDATE_HOTFIX_CONFIG: m_process_value_to = 0.85f; break;
-            case Step::INITIALIZE_RESOURCE: m_process_value_to = 0.9f; break;
-            case Step::LOAD_DLL_NATIVE: m_process_value_to = 0.95f; break;
-            case Step::INITIALIZE: m_process_value_to = 1.0f; return;
-            default: break;
+            case Step::UPDATE_HOTFIX_CONFIG:
+                m_process_value_to = 0.85f;
+                break;
+            case Step::INITIALIZE_RESOURCE:
+                m_process_value_to = 0.9f;
+                break;
+            case Step::LOAD_DLL_NATIVE:
+                m_process_value_to = 0.95f;
+                break;
+            case Step::INITIALIZE:
+                m_process_value_to = 1.0f;
+                return;
+            default:
+                break;
         }
     }
     if (m_process_value_cur < m_process_value_to) {
@@ -220,20 +243,47 @@ void Main::Tick() {
 void Main::StartStep(Step r_step) {
     core::Task<void> (Main::*routine)() = nullptr;
     switch (r_step) {
-        case Step::UNZIP_ASSETSTREAM: routine = &Main::OnUnZipAssetStream; break;
-        case Step::UNZIP_ASSETSTREAM_QP: routine = &Main::OnUnZipAssetStreamQP; break;
-        case Step::DOWNLOAD_SEED: routine = &Main::OnDownloadSeed; break;
-        case Step::CHECK_SUB_VER: routine = &Main::OnCheckSubVer; break;
-        case Step::UPDATE_ABFOLDER: routine = &Main::OnUpdateABFolder; break;
-        case Step::GET_SUB_VER: routine = &Main::OnGetSubVer; break;
-        case Step::UPDATE_MD5: routine = &Main::OnUpdateMD5; break;
-        case Step::UPDATE_RESOURCE: routine = &Main::OnUpdateResource; break;
-        case Step::UPDATE_HOTFIX_CONFIG: routine = &Main::OnUpdateHotfixConfig; break;
-        case Step::INITIALIZE_RESOURCE: routine = &Main::OnInitializeResouce; break;
-        case Step::LOAD_DLL_NATIVE: routine = &Main::OnLoadDllNative; break;
-        case Step::LOAD_DLL_DATA: routine = &Main::OnLoadDllData; break;
-        case Step::INITIALIZE: routine = &Main::OnInitialized; break;
-        case Step::NONE: break;
+        case Step::UNZIP_ASSETSTREAM:
+            routine = &Main::OnUnZipAssetStream;
+            break;
+        case Step::UNZIP_ASSETSTREAM_QP:
+            routine = &Main::OnUnZipAssetStreamQP;
+            break;
+        case Step::DOWNLOAD_SEED:
+            routine = &Main::OnDownloadSeed;
+            break;
+        case Step::CHECK_SUB_VER:
+            routine = &Main::OnCheckSubVer;
+            break;
+        case Step::UPDATE_ABFOLDER:
+            routine = &Main::OnUpdateABFolder;
+            break;
+        case Step::GET_SUB_VER:
+            routine = &Main::OnGetSubVer;
+            break;
+        case Step::UPDATE_MD5:
+            routine = &Main::OnUpdateMD5;
+            break;
+        case Step::UPDATE_RESOURCE:
+            routine = &Main::OnUpdateResource;
+            break;
+        case Step::UPDATE_HOTFIX_CONFIG:
+            routine = &Main::OnUpdateHotfixConfig;
+            break;
+        case Step::INITIALIZE_RESOURCE:
+            routine = &Main::OnInitializeResouce;
+            break;
+        case Step::LOAD_DLL_NATIVE:
+            routine = &Main::OnLoadDllNative;
+            break;
+        case Step::LOAD_DLL_DATA:
+            routine = &Main::OnLoadDllData;
+            break;
+        case Step::INITIALIZE:
+            routine = &Main::OnInitialized;
+            break;
+        case Step::NONE:
+            break;
     }
     if (routine == nullptr) return;
     auto self = std::static_pointer_cast<Main>(shared_from_this());

@@ -98,8 +98,7 @@ public:
     // The element at r_index, or r_default when the index is outside the array.
     template <class T>
     static T GetItem(const std::vector<T>* r_array, int r_index, T r_default) {
-        if (r_array == nullptr || r_index < 0 || static_cast<std::size_t>(r_index) >= r_array->size())
-            return r_default;
+        if (r_array == nullptr || r_index < 0 || static_cast<std::size_t>(r_index) >= r_array->size()) return r_default;
         return (*r_array)[static_cast<std::size_t>(r_index)];
     }
 

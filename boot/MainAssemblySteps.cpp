@@ -45,7 +45,8 @@ bool AssemblyBundleChecked(std::string& r_why) {
     std::string actual;
     try {
         const std::vector<std::uint8_t> bytes = core::WholeFile::Read(path);
-        actual = VORODE::ZADozodi::MD5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        actual =
+            VORODE::ZADozodi::MD5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (...) {
         r_why = "读取失败";
         return false;
@@ -128,7 +129,8 @@ core::Task<void> Main::OnLoadDllData() {
 core::Task<void> Main::OnInitialized() {
     HideProcess();
     GAME::InterClassHelper::Result called = GAME::InterClassHelper::RunMethod(
-        "IL.ClrController", "CallFunction", {}, {core::Value("GAME.Main"), core::Value("Start"), core::Value(), core::Value()});
+        "IL.ClrController", "CallFunction", {},
+        {core::Value("GAME.Main"), core::Value("Start"), core::Value(), core::Value()});
     if (!called.hit) GAME::AssemblyLoader::CallFunction("GAME.Main", "Start", {}, {});
     co_return;
 }

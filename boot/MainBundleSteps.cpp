@@ -142,7 +142,8 @@ void Main::OnResourceDownloadCompleteBlock(GAME::DownloaderGroup&,
     std::string actual;
     try {
         const std::vector<std::uint8_t> bytes = core::WholeFile::Read(r_block->savePath());
-        actual = VORODE::ZADozodi::MD5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        actual =
+            VORODE::ZADozodi::MD5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (...) {
         actual.clear();
     }

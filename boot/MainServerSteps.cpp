@@ -64,8 +64,9 @@ void RemoveIfPresent(const std::string& r_path) {
 // Deciphered with the seed key through the call table; when the table declines the bytes stay
 // as read. None counts as empty.
 core::Bytes Decipher(core::Bytes r_bytes) {
-    GAME::InterClassHelper::Result result = GAME::InterClassHelper::RunMethod(
-        "VORODE.Encrypter", "Decrypt", {}, {core::Value(r_bytes), core::Value(GAME::NativeConfig::instance().secret())});
+    GAME::InterClassHelper::Result result =
+        GAME::InterClassHelper::RunMethod("VORODE.Encrypter", "Decrypt", {},
+                                          {core::Value(r_bytes), core::Value(GAME::NativeConfig::instance().secret())});
     if (result.hit) return result.result.TryBytes();
     return r_bytes;
 }
@@ -145,7 +146,7 @@ core::Task<void> Main::OnDownloadSeed() {
     }
     std::int32_t required = 0;
     if (!JsonTree::NetText::TryParseInteger(GAME::ServerUrlInfomation::versionCode(), JsonTree::NumberStyles::Any,
-                                        JsonTree::CultureInfo::Invariant(), required))
+                                            JsonTree::CultureInfo::Invariant(), required))
         required = 0;
     if (config.version() >= required) {
         Advance();
@@ -176,7 +177,8 @@ core::Task<bool> Main::OnCopySubVer(std::string r_path, std::string r_file) {
         platform::log::Error("写入" + r_path + "失败: " + reason);
         co_return false;
     }
-    platform::log::Error("读取" + r_file + "失败: " + std::string(GAME::StreamingAssetsLoader::NameOf(info->resultType)));
+    platform::log::Error("读取" + r_file +
+                         "失败: " + std::string(GAME::StreamingAssetsLoader::NameOf(info->resultType)));
     co_return false;
 }
 
@@ -197,8 +199,8 @@ core::Task<void> Main::OnCheckSubVer() {
 }
 
 core::Task<void> Main::OnUpdateABFolder() {
-    const bool local = VORODE::ResManager::RES_EDITOR() &&
-                       GAME::EditorConfig::GetValue(GAME::EditorConfigType::热更配置读本地, false);
+    const bool local =
+        VORODE::ResManager::RES_EDITOR() && GAME::EditorConfig::GetValue(GAME::EditorConfigType::热更配置读本地, false);
     if (!GAME::ServerUrlInfomation::abUpdateEnable() && !m_update_subver && local) {
         Advance();
         co_return;
@@ -207,8 +209,8 @@ core::Task<void> Main::OnUpdateABFolder() {
     const std::string version = std::to_string(config.version());
     std::string reply;
     for (int attempt = 0; attempt < DOWNLOAD_ERROR_MAX; ++attempt) {
-        const std::string url = GAME::ServerUrlInfomation::downloadABFolder() + "/" + config.assetbundleFolder() +
-                                "/" + version + "/ab_folder." + config.prefix() + ".txt?t=" + TimeStamp();
+        const std::string url = GAME::ServerUrlInfomation::downloadABFolder() + "/" + config.assetbundleFolder() + "/" +
+                                version + "/ab_folder." + config.prefix() + ".txt?t=" + TimeStamp();
         std::shared_ptr<VORODE::HttpResult> result = co_await VORODE::Http::RequestTask(url, nullptr, 6000, true);
         // The record is reused after this routine's next wait: read it now.
         const std::string error = result->error();

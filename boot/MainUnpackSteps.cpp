@@ -60,7 +60,8 @@ core::Task<void> Main::OnUnZipAssetStream() {
     GAME::StreamingAssetsLoader loader;
     std::shared_ptr<GAME::StreamingAssetsLoader::Info> cfg = co_await loader.Load("resources.cfg", false);
     if (cfg->resultType != GAME::StreamingAssetsLoader::LoadResultType::SUCCESS || cfg->text.empty()) {
-        platform::log::Error("读取resources.cfg失败 : " + std::string(GAME::StreamingAssetsLoader::NameOf(cfg->resultType)));
+        platform::log::Error("读取resources.cfg失败 : " +
+                             std::string(GAME::StreamingAssetsLoader::NameOf(cfg->resultType)));
         Advance();
         co_return;
     }
@@ -72,7 +73,8 @@ core::Task<void> Main::OnUnZipAssetStream() {
     const std::string key = cfg->text;
     std::shared_ptr<GAME::StreamingAssetsLoader::Info> zip = co_await loader.Load("resources.zip", true);
     if (zip->resultType != GAME::StreamingAssetsLoader::LoadResultType::SUCCESS || zip->bytes.empty()) {
-        platform::log::Error("读取resources.zip失败 : " + std::string(GAME::StreamingAssetsLoader::NameOf(zip->resultType)));
+        platform::log::Error("读取resources.zip失败 : " +
+                             std::string(GAME::StreamingAssetsLoader::NameOf(zip->resultType)));
         Advance();
         co_return;
     }
@@ -85,7 +87,8 @@ core::Task<void> Main::OnUnZipAssetStream() {
     }
     try {
         const std::vector<std::uint8_t> list = core::WholeFile::Read(root + "/main.md5");
-        for (const std::string& line : ReadLines(std::string_view(reinterpret_cast<const char*>(list.data()), list.size()))) {
+        for (const std::string& line :
+             ReadLines(std::string_view(reinterpret_cast<const char*>(list.data()), list.size()))) {
             std::vector<std::string> fields = Split(line, ',');
             if (fields.size() < 2) ThrowIndexOutOfRange();
             setting.abVersions.Set(fields[0], fields[1]);
