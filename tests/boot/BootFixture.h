@@ -71,15 +71,18 @@ public:
         GAME::Secret::ResetForTesting();
     }
 
-    void WriteBuildValues(bool r_testMode) {
+    void WriteBuildValues(bool r_testMode, std::uint8_t r_mask = 0, bool r_usePdb = false) {
         const std::string config = std::string(R"({"m_seedUrl":")") + m_nginx.Url("/seed") +
                                    R"(","m_seedName":"seed.json","m_secret":")" + kSeedKey +
                                    R"(","m_version_android":7,"m_apkVersion_android":"1.2.0",)"
-                                   R"("m_apkBuildNumber_android":45,"m_versionType":"Release","m_usePdb":false,)"
+                                   R"("m_apkBuildNumber_android":45,"m_versionType":"Release","m_usePdb":)" +
+                                   (r_usePdb ? "true" : "false") +
+                                   ","
                                    R"("m_assetbundleFolder":"A","m_prefix":"XY"})";
         const std::string values = DataPath() + "/build_values.ini";
         ASSERT_TRUE(GAME::AutoScripts::WriteFile(
-            values, {.contentKey = kContentKey, .configurationJson = config, .testMode = r_testMode}, "blob-key"));
+            values, {.contentKey = kContentKey, .mask = r_mask, .configurationJson = config, .testMode = r_testMode},
+            "blob-key"));
         platform::device::Current().settings().Set("build_values", values);
         platform::device::Current().settings().Set("secret_blob_key", "blob-key");
     }
@@ -95,10 +98,11 @@ public:
     void ServeSeed(const std::string& r_json) {
         testsupport::WriteFile(m_server.path() + "/seed/7/seed.json", Encipher(r_json, kSeedKey));
     }
-    std::string SeedJson(const std::string& r_versionCode = "7") const {
+    std::string SeedJson(const std::string& r_versionCode = "7", const std::string& r_subver = "2",
+                         bool r_abUpdateEnable = true) const {
         return R"({"downloadAB":")" + m_nginx.Url("/ab") + R"(","downloadABFolder":")" + m_nginx.Url("/cfg") +
-               R"(","subver":"2","versionCode":")" + r_versionCode +
-               R"(","abUpdateEnable":true,"downloadAddress":"https://store.example/app"})";
+               R"(","subver":")" + r_subver + R"(","versionCode":")" + r_versionCode + R"(","ab_andr":)" +
+               (r_abUpdateEnable ? "1" : "0") + R"(,"downloadAddress":"https://store.example/app"})";
     }
     std::string BundleDir() const { return m_server.path() + "/ab/A/7/" + kFolder + "/Android"; }
     void ServeBundle(const std::string& r_path, const std::string& r_bytes) {
@@ -127,9 +131,11 @@ public:
         // The package brings the sub-version file of an older sub-version.
         testsupport::WriteFile(m_package.path() + "/xy.cfg", Encipher(R"({"apiUrls":["http://old"]})", kSeedKey));
     }
-    void ServeAssembly(const std::vector<std::uint8_t>& r_dll) {
-        ServeBundle("other/common_ab",
-                    Bundle(platform::engine::BundleWriter("other/common_ab").AddBytes("DllGameMain.dll", r_dll)));
+    void ServeAssembly(const std::vector<std::uint8_t>& r_dll, const std::vector<std::uint8_t>* r_pdb = nullptr) {
+        platform::engine::BundleWriter writer("other/common_ab");
+        writer.AddBytes("DllGameMain.dll", r_dll);
+        if (r_pdb != nullptr) writer.AddBytes("DllGameMain.pdb", *r_pdb);
+        ServeBundle("other/common_ab", Bundle(writer));
     }
     // The packaged archive with bundles and their list.
     void Package(const std::string& r_key, const std::map<std::string, std::string>& r_bundles) {

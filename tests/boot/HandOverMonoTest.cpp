@@ -88,6 +88,22 @@ TEST_F(HandOverOnMono, AnAssemblyBundleThatIsNotTheRecordedOneIsNeverLoaded) {
     EXPECT_EQ(StartCount(), core::Value()) << "no GAME.Main is loaded";
 }
 
+TEST_F(HandOverOnMono, AMaskedAssemblyAndItsSymbolsAreUnmaskedAndLoadedTogether) {
+    constexpr std::uint8_t kMask = 0x5A;
+    WriteBuildValues(false, kMask, true);
+    std::vector<std::uint8_t> dll = clrtest::ReadManaged("DllGameMain.dll");
+    std::vector<std::uint8_t> pdb = clrtest::ReadManaged("DllGameMain.pdb");
+    for (std::uint8_t& b : dll) b ^= kMask;
+    for (std::uint8_t& b : pdb) b ^= kMask;
+    ServeAssembly(dll, &pdb);
+    Main& main = Boot();
+    ASSERT_TRUE(UntilDialogOrHandOver()) << Caption();
+    EXPECT_EQ(main.stepCur(), Step::INITIALIZE) << Caption();
+    EXPECT_EQ(StartCount(), core::Value(1));
+    platform::clr::Domain& domain = IL::ClrController::appDomain();
+    EXPECT_TRUE(domain.HasSymbols(domain.AssemblyOf(IL::ClrController::GetIType("GAME.Main"))));
+}
+
 TEST(AssemblyLoaderBeforeALoad, CallFunctionAnswersNothing) {
     GAME::AssemblyLoader::ResetForTesting();
     EXPECT_FALSE(GAME::AssemblyLoader::CallFunction("GAME.Main", "Start", {}, {}).has_value());

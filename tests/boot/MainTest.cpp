@@ -177,6 +177,28 @@ TEST_F(MainBootTest, ABundleWhoseBytesDoNotMatchTheListIsRemovedAndNotRecorded) 
     EXPECT_EQ(Caption(), ErrorCaption(12));
 }
 
+TEST_F(MainBootTest, WithBundleUpdatesOffNoListIsFetchedButTheConfigsAre) {
+    ServeSeed(SeedJson("7", "2", false));
+    Boot();
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    EXPECT_EQ(Caption(), ErrorCaption(11)) << "a fresh root has no manifest";
+    EXPECT_FALSE(std::filesystem::exists(Root() + "/main.md5"));
+    EXPECT_TRUE(m_main->downloader()->blocks().empty());
+    EXPECT_EQ(GAME::HotfixConfigure::Get("greeting"), "hello");
+}
+
+TEST_F(MainBootTest, ASeedVersionThatIsNoNumberLetsEveryClientPassAndSubVersionZeroKeepsThePackagedFile) {
+    ServeSeed(SeedJson("abc", "0"));
+    // The server's file would not read: it must not be fetched.
+    testsupport::WriteFile(m_server.path() + "/cfg/A/7/subver/f20/xy.cfg", "broken");
+    Boot();
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    EXPECT_EQ(Caption(), ErrorCaption(12));
+    EXPECT_FALSE(m_main->updateSubver());
+    EXPECT_EQ(GAME::ServerUrlInfomation::apiUrls()->at(0), "http://old");
+    EXPECT_EQ(GAME::GameSettingNative::instance().subver, "0");
+}
+
 TEST_F(MainBootTest, AClientOlderThanTheSeedShowsTheUpdateNoticeForever) {
     ServeSeed(SeedJson("8"));
     Main& main = Boot();
