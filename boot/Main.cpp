@@ -14,6 +14,7 @@
 #include "core/events/GameFrameEvent.h"
 #include "core/util/Exception.h"
 #include "core/util/PathController.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Player.h"
 #include "platform/log/Log.h"
 
@@ -93,6 +94,8 @@ void Main::SetAnimation(BootScreen::AnimationSlice& r_ani, std::string r_animati
 }
 
 void Main::Awake() {
+    m_screen.screenWidth = platform::device::Current().screenWidth();
+    m_screen.screenHeight = platform::device::Current().screenHeight();
     const float ratio = static_cast<float>(m_screen.screenWidth) / static_cast<float>(m_screen.screenHeight);
     m_screen.matchWidthOrHeight = ratio > 1.7777778f ? 1.0f : 0.0f;
     SetAnimation(m_screen.slice, "animation", 100, 100, 1);

@@ -151,10 +151,12 @@ public:
     }
 
     // Places the entry behaviour; it starts at the next frame.
-    PROGRAM::Main& Boot() {
+    // The device reports app version 2.0.0, build 46 unless r_deviceKnowsTheApp is false.
+    PROGRAM::Main& Boot(bool r_deviceKnowsTheApp = true) {
         m_main = &player().CreateObject("Main").AddComponent<PROGRAM::Main>();
-        m_main->SetAppInfo(
-            {.applicationVersion = [] { return std::string("1.2.0"); }, .applicationBuildNumber = [] { return 45; }});
+        if (r_deviceKnowsTheApp)
+            m_main->SetAppInfo({.applicationVersion = [] { return std::string("2.0.0"); },
+                                .applicationBuildNumber = [] { return 46; }});
         return *m_main;
     }
     // Runs frames until the retry dialog or the update notice shows, or the hand-over step runs.

@@ -52,7 +52,7 @@ TEST_F(MainBootTest, AFreshStorageRootRunsEveryStepOnItsOwnFrameUpToTheMissingAs
     EXPECT_EQ(Main::url_download(), m_nginx.Url("/ab") + "/A/7/f20/Android");
     EXPECT_EQ(GAME::HotfixConfigure::Get("greeting"), "hello");
     EXPECT_EQ(GAME::ServerUrlInfomation::apiUrls()->at(0), "http://api.example") << "the newer sub-version file";
-    EXPECT_EQ(main.screen().version.text, "release1.7.f20(1.2.0.45)");
+    EXPECT_EQ(main.screen().version.text, "release1.7.f20(2.0.0.46)");
     EXPECT_TRUE(main.isDownloading());
     EXPECT_EQ(main.screen().loading.text, "");
     EXPECT_TRUE(main.screen().gameStartPanel.active);
@@ -317,6 +317,43 @@ TEST_F(TickTest, TheConnectingTextCountsDotsOverThreeSecondsAndEveryEleventhProg
     EXPECT_FLOAT_EQ(m_main->processValueTo(), 0.4f) << "the ten in between do not";
     m_main->OnResourceDownloadUpdate(group, 1.0f);
     EXPECT_FLOAT_EQ(m_main->processValueTo(), 0.8f);
+}
+
+TEST_F(MainBootTest, AWideScreenMatchesTheHeightAndTheLabelTakesTheAppVersionFromTheBuildWhenTheDeviceCannotTell) {
+    struct Case {
+        int width, height;
+        float match;
+    };
+    for (const Case& c : {Case{2400, 1080, 1.0f}, Case{1920, 1080, 0.0f}, Case{1440, 1080, 0.0f}}) {
+        platform::device::Current().settings().Set("screen_width", std::to_string(c.width));
+        platform::device::Current().settings().Set("screen_height", std::to_string(c.height));
+        PROGRAM::Main& main = player().CreateObject("probe").AddComponent<PROGRAM::Main>();
+        EXPECT_EQ(main.screen().matchWidthOrHeight, c.match) << c.width << "x" << c.height;
+        player().Destroy(main.sceneObject());
+        Frame();
+    }
+    std::filesystem::remove(m_server.path() + "/seed/7/seed.json");
+    Main& main = Boot(false);
+    Frame();
+    EXPECT_EQ(main.screen().version.text, "release1.7.(1.2.0.45)") << "a first start has no folder yet";
+    EXPECT_EQ(main.screen().screen.sleepTimeout, -1);
+    EXPECT_TRUE(main.screen().screen.landscapeLeft && main.screen().screen.landscapeRight);
+    EXPECT_FALSE(main.screen().screen.portrait || main.screen().screen.portraitUpsideDown);
+}
+
+TEST_F(MainBootTest, AStepStoppedByAnUnexpectedFailureShowsTheRetryDialog) {
+    ServeSeed(SeedJson("7", "0"));
+    Main& main = Boot();
+    ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_ABFOLDER; }));
+    // The sub-version file goes away between the step that copied it and the one that reads it.
+    std::filesystem::remove(Root() + "/xy.cfg");
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    EXPECT_EQ(Caption(), ErrorCaption(0));
+    EXPECT_EQ(main.stepCur(), Step::GET_SUB_VER);
+    EXPECT_TRUE(HasLine(Level::Error, "step GET_SUB_VER 异常 : "));
+    main.tips().Confirm();
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    EXPECT_EQ(Caption(), ErrorCaption(12)) << "the retry copies the packaged file again";
 }
 
 TEST(MainGetItem, AnswersTheDefaultOutsideTheArray) {
