@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "boot/BootText.h"
 #include "boot/GameSettingNative.h"
 #include "content/http/Http.h"
 #include "content/res/ResManager.h"
@@ -29,12 +30,6 @@ struct Statics {
 Statics& State() {
     static Statics statics;
     return statics;
-}
-
-std::string Lower(std::string r_text) {
-    for (char& c : r_text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r_text;
 }
 
 }  // namespace
@@ -160,7 +155,7 @@ void Main::WriteVersionLabel() {
     if (appVersion.empty()) appVersion = config.apkVersion();
     std::int32_t build = m_appInfo.applicationBuildNumber ? m_appInfo.applicationBuildNumber() : 0;
     if (build == 0) build = config.apkBuildNumber();
-    m_screen.version.text = Lower(config.versionType()) + "." + std::to_string(config.version()) + "." +
+    m_screen.version.text = BootText::Lower(config.versionType()) + "." + std::to_string(config.version()) + "." +
                             GAME::GameSettingNative::instance().abFolder + "(" + appVersion + "." +
                             std::to_string(build) + ")";
 }

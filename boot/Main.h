@@ -172,6 +172,8 @@ private:
     core::Task<void> OnLoadDllNative();
     core::Task<void> OnLoadDllData();
     core::Task<void> OnInitialized();
+    core::Task<void> VerifyBundle(std::string r_savePath, std::string r_md5, std::uint32_t r_pass);
+    core::Task<void> FinishDownload(std::vector<core::Task<void>> r_verifications);
     void LoadImages(const std::shared_ptr<std::vector<std::uint8_t>>& r_dll,
                     const std::shared_ptr<std::vector<std::uint8_t>>& r_pdb);
     core::Task<void> ShowUpdateNoticeForever();
@@ -191,6 +193,9 @@ private:
     // Bundles of this pass whose bytes did not match the list's MD5 text; they are removed and
     // fail the pass.
     std::vector<std::string> m_rejectedBundles;
+    // The checks of the bundles finished in this pass; the pass ends when all have.
+    std::vector<core::Task<void>> m_verifications;
+    std::uint32_t m_pass = 0;  // counts the download passes, so a late check of an old one is told apart
     SplashRunner m_splash;
     AppInfo m_appInfo;
     std::function<float()> m_smoothDeltaTime;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "boot/AssemblyLoader.h"
+#include "boot/BundleCheck.h"
 #include "boot/GameSettingNative.h"
 #include "boot/Main.h"
 #include "content/res/EABLoadType.h"
@@ -15,7 +16,6 @@
 #include "core/calltable/InterClassHelper.h"
 #include "core/util/PathController.h"
 #include "core/util/WholeFile.h"
-#include "core/util/ZADozodi.h"
 #include "platform/device/Device.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/log/Log.h"
@@ -31,33 +31,6 @@ constexpr const char* kAssemblyBundle = "other/common_ab";
 core::Bytes BytesOf(const std::shared_ptr<platform::engine::TextAsset>& r_asset) {
     if (!r_asset || r_asset->bytes().empty()) return nullptr;
     return std::make_shared<std::vector<std::uint8_t>>(r_asset->bytes());
-}
-
-// Whether the bundle file holding the assembly is the one the update state records for it: the
-// assembly is code that will run, so it is read only from a bundle whose bytes were checked.
-bool AssemblyBundleChecked(std::string& r_why) {
-    const std::string path = VORODE::PathController::persistentDataPath() + "/" + kAssemblyBundle;
-    const std::string* recorded = GAME::GameSettingNative::instance().abVersions.Find(kAssemblyBundle);
-    if (recorded == nullptr || recorded->empty()) {
-        r_why = "没有记录md5";
-        return false;
-    }
-    std::string actual;
-    try {
-        const std::vector<std::uint8_t> bytes = core::WholeFile::Read(path);
-        actual =
-            VORODE::ZADozodi::MD5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (...) {
-        r_why = "读取失败";
-        return false;
-    }
-    if (actual.size() != recorded->size() ||
-        !std::equal(actual.begin(), actual.end(), recorded->begin(),
-                    [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); })) {
-        r_why = "md5不一致 , 记录 = " + *recorded + " , 实际 = " + actual;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -100,9 +73,15 @@ core::Task<void> Main::OnLoadDllData() {
         Advance();
         co_return;
     }
-    std::string why;
-    if (!AssemblyBundleChecked(why)) {
-        platform::log::Error(std::string("校验") + kAssemblyBundle + "失败 , " + why);
+    // The assembly is code that will run: it is read only from a bundle whose bytes are the
+    // ones recorded for it when it was installed.
+    const std::string* recorded = GAME::GameSettingNative::instance().abVersions.Find(kAssemblyBundle);
+    const std::string expected = recorded != nullptr ? *recorded : std::string();
+    const std::string actual =
+        co_await BundleCheck::FileMd5Async(VORODE::PathController::persistentDataPath() + "/" + kAssemblyBundle);
+    if (!BundleCheck::Matches(actual, expected)) {
+        platform::log::Error(std::string("校验") + kAssemblyBundle + "失败 , md5不一致 , 记录 = " + expected +
+                             " , 实际 = " + actual);
         ShowErrorAndReset(StepError::DLL_GAMEMAIN_READ);
         co_return;
     }

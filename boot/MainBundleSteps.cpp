@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "boot/BootText.h"
+#include "boot/BundleCheck.h"
 #include "boot/GameSettingNative.h"
 #include "boot/HotfixConfigure.h"
 #include "boot/Main.h"
@@ -16,27 +18,11 @@
 #include "core/util/PathController.h"
 #include "core/util/SafePath.h"
 #include "core/util/WholeFile.h"
-#include "core/util/ZADozodi.h"
 #include "platform/log/Log.h"
 
 namespace PROGRAM {
 
 namespace {
-
-std::vector<std::string> SplitFields(std::string_view r_line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = r_line.find(',', start);
-        fields.emplace_back(r_line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
-    }
-}
-
-bool IsBlank(std::string_view r_line) {
-    return std::all_of(r_line.begin(), r_line.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
 
 // An unsigned 64-bit decimal number, white space around it allowed; none for anything else.
 std::optional<std::uint64_t> ParseSize(std::string_view r_text) {
@@ -52,12 +38,6 @@ std::optional<std::uint64_t> ParseSize(std::string_view r_text) {
         value = value * 10 + digit;
     }
     return value;
-}
-
-bool EqualsIgnoringCase(std::string_view r_a, std::string_view r_b) {
-    return r_a.size() == r_b.size() && std::equal(r_a.begin(), r_a.end(), r_b.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 std::string ReplaceAll(std::string r_text, std::string_view r_what) {
@@ -88,14 +68,9 @@ core::Task<void> Main::OnUpdateMD5() {
     const std::vector<std::uint8_t> bytes = core::WholeFile::Read(path);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-        if (line.empty() || IsBlank(line)) continue;
-        std::vector<std::string> fields = SplitFields(line);
+    for (const std::string& line : BootText::Lines(text)) {
+        if (BootText::IsBlank(line)) continue;
+        std::vector<std::string> fields = BootText::Split(line, ',');
         const std::string name = GetItem<std::string>(&fields, 0, "");
         const std::string md5 = GetItem<std::string>(&fields, 1, "");
         const std::string* recorded = setting.abVersions.Find(name);
@@ -126,37 +101,36 @@ core::Task<void> Main::OnUpdateResource() {
         m_process_value_cur = 0;
         m_isDownloading = true;
     }
+    ++m_pass;
     m_rejectedBundles.clear();
+    m_verifications.clear();
     m_downloader->Start();
 }
 
 void Main::OnResourceDownloadCompleteBlock(GAME::DownloaderGroup&,
                                            const std::shared_ptr<GAME::DownloaderGroup::Block>& r_block) {
-    const std::string root = VORODE::PathController::persistentDataPath();
-    const std::string key = ReplaceAll(r_block->savePath(), root + "/");
     const std::string* md5 = std::any_cast<std::string>(&r_block->arg());
-    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    m_verifications.push_back(VerifyBundle(r_block->savePath(), md5 != nullptr ? *md5 : std::string(), m_pass));
+}
+
+core::Task<void> Main::VerifyBundle(std::string r_savePath, std::string r_md5, std::uint32_t r_pass) {
+    auto self = std::static_pointer_cast<Main>(shared_from_this());
+    const std::string root = VORODE::PathController::persistentDataPath();
+    const std::string key = ReplaceAll(r_savePath, root + "/");
     // A bundle is installed only when its bytes are the ones the list names; anything else (a
     // damaged transfer, a file swapped on the way, a line without an MD5 text) is removed so it
     // is never opened, and fails the pass.
-    std::string actual;
-    try {
-        const std::vector<std::uint8_t> bytes = core::WholeFile::Read(r_block->savePath());
-        actual =
-            VORODE::ZADozodi::MD5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (...) {
-        actual.clear();
-    }
-    if (md5 == nullptr || md5->empty() || actual.empty() || !EqualsIgnoringCase(actual, *md5)) {
-        platform::log::Error("ab校验失败 : " + key + " , md5 = " + (md5 != nullptr ? *md5 : std::string()) +
-                             " , 实际 = " + actual);
+    const std::string actual = co_await BundleCheck::FileMd5Async(r_savePath);
+    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    if (!BundleCheck::Matches(actual, r_md5)) {
+        platform::log::Error("ab校验失败 : " + key + " , md5 = " + r_md5 + " , 实际 = " + actual);
         std::error_code error;
-        std::filesystem::remove(r_block->savePath(), error);
+        std::filesystem::remove(r_savePath, error);
         setting.abVersions.Remove(key);
-        m_rejectedBundles.push_back(key);
-        return;
+        if (r_pass == self->m_pass) self->m_rejectedBundles.push_back(key);
+        co_return;
     }
-    setting.abVersions.Set(key, *md5);
+    setting.abVersions.Set(key, r_md5);
 }
 
 void Main::OnResourceDownloadCompleteAll(GAME::DownloaderGroup&, std::exception_ptr r_exception) {
@@ -165,11 +139,18 @@ void Main::OnResourceDownloadCompleteAll(GAME::DownloaderGroup&, std::exception_
         ShowErrorAndReset(StepError::AB_DOWNLOAD);
         return;
     }
+    static_cast<void>(FinishDownload(std::move(m_verifications)));
+    m_verifications.clear();
+}
+
+core::Task<void> Main::FinishDownload(std::vector<core::Task<void>> r_verifications) {
+    auto self = std::static_pointer_cast<Main>(shared_from_this());
+    for (core::Task<void>& verification : r_verifications) co_await verification;
     GAME::GameSettingNative::instance().Save();
     if (!m_rejectedBundles.empty()) {
         // The records now match what is on disk; the removed bundles are listed again next pass.
         ShowErrorAndReset(StepError::AB_DOWNLOAD);
-        return;
+        co_return;
     }
     Advance();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/BootText.h"
 #include "boot/GameSettingNative.h"
 #include "boot/HotfixConfigure.h"
 #include "boot/Main.h"
@@ -34,12 +35,6 @@ namespace {
 std::string TimeStamp() {
     const auto since = platform::clock::Current().Now().time_since_epoch();
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
-
-std::string Lower(std::string r_text) {
-    for (char& c : r_text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r_text;
 }
 
 std::string WithoutBreaksAndSpaces(std::string_view r_text) {
@@ -97,7 +92,7 @@ Main::SubVerPath Main::GetSubVerPath() {
         plain = !decrypts.hit || answer == nullptr || !*answer;
     }
     SubVerPath out;
-    out.file = Lower(config.prefix()) + (plain ? "dev.cfg" : ".cfg");
+    out.file = BootText::Lower(config.prefix()) + (plain ? "dev.cfg" : ".cfg");
     out.path = VORODE::PathController::persistentDataPath() + "/" + out.file;
     return out;
 }

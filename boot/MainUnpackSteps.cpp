@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/BootText.h"
 #include "boot/GameSettingNative.h"
 #include "boot/Main.h"
 #include "content/archive/ZIP.h"
@@ -21,38 +22,6 @@ namespace {
 
 // What a field read past the end of a split line throws.
 [[noreturn]] void ThrowIndexOutOfRange() { throw std::out_of_range("Index was outside the bounds of the array."); }
-
-std::vector<std::string> Split(std::string_view r_text, char r_separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = r_text.find(r_separator, start);
-        parts.emplace_back(r_text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
-// Lines as a text file reader gives them: ended by "\n", "\r" or "\r\n"; no line after a final
-// line break.
-std::vector<std::string> ReadLines(std::string_view r_text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < r_text.size(); ++i) {
-        if (r_text[i] != '\n' && r_text[i] != '\r') continue;
-        lines.emplace_back(r_text.substr(start, i - start));
-        if (r_text[i] == '\r' && i + 1 < r_text.size() && r_text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < r_text.size()) lines.emplace_back(r_text.substr(start));
-    return lines;
-}
-
-bool IsBlank(std::string_view r_line) {
-    for (char c : r_line)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') return false;
-    return true;
-}
 
 }  // namespace
 
@@ -88,8 +57,8 @@ core::Task<void> Main::OnUnZipAssetStream() {
     try {
         const std::vector<std::uint8_t> list = core::WholeFile::Read(root + "/main.md5");
         for (const std::string& line :
-             ReadLines(std::string_view(reinterpret_cast<const char*>(list.data()), list.size()))) {
-            std::vector<std::string> fields = Split(line, ',');
+             BootText::Lines(std::string_view(reinterpret_cast<const char*>(list.data()), list.size()))) {
+            std::vector<std::string> fields = BootText::Split(line, ',');
             if (fields.size() < 2) ThrowIndexOutOfRange();
             setting.abVersions.Set(fields[0], fields[1]);
         }
@@ -127,9 +96,9 @@ core::Task<void> Main::OnUnZipAssetStreamQP() {
         // Packs in the order they first appear; a name listed again keeps its first MD5 text.
         std::vector<std::pair<std::string, std::string>> packs;
         std::map<std::string, std::size_t, std::less<>> seen;
-        for (const std::string& line : Split(list->text, '\n')) {
-            if (IsBlank(line)) continue;
-            std::vector<std::string> fields = Split(line, ',');
+        for (const std::string& line : BootText::Split(list->text, '\n')) {
+            if (BootText::IsBlank(line)) continue;
+            std::vector<std::string> fields = BootText::Split(line, ',');
             if (fields.size() < 2) ThrowIndexOutOfRange();
             if (seen.emplace(fields[0], packs.size()).second) packs.emplace_back(fields[0], fields[1]);
         }
