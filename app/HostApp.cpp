@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "boot/HotfixHelper.h"
+#include "boot/Main.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
 #include "core/lifecycle/Log.h"
@@ -14,6 +16,7 @@
 #include "platform/clr/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/SceneObject.h"
 
 namespace app {
 
@@ -27,6 +30,15 @@ namespace {
 void StartServices() {
     VORODE::GameThreadSingleton::instance().Cache();
     VORODE::GameFrameEvent::instance().Cache();
+}
+
+// The start scene: its entry behaviour boots the game, and the game's restart loads it again.
+void PlaceStartScene(platform::engine::Player& r_player) {
+    r_player.CreateObject("Main").AddComponent<PROGRAM::Main>();
+    GAME::HotfixHelper::SetQuitHandler([] { HostApp::RequestStop(); });
+    GAME::HotfixHelper::SetSceneBuilder([&r_player](std::string_view r_scene) {
+        if (r_scene == GAME::HotfixHelper::kMainScene) r_player.CreateObject("Main").AddComponent<PROGRAM::Main>();
+    });
 }
 
 }  // namespace
@@ -54,6 +66,7 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
             RURIZODEVU::Log::Info("gamehost: starting on " + device.platformName() + ", data in " +
                                   device.persistentDataPath());
             StartServices();
+            if (settings.GetBool("boot", false)) PlaceStartScene(player);
 
             using Clock = std::chrono::steady_clock;
             const auto period =
@@ -75,6 +88,7 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
             RURIZODEVU::Log::Info("gamehost: " + std::to_string(player.frameCount()) + " frames, shutting down");
             RURIZODEVU::PersistentObjectManager::Clear();
             player.FlushDestroys();
+            GAME::HotfixHelper::ResetForTesting();
         } catch (...) {
             RURIZODEVU::Log::Error("gamehost: " + core::ExceptionReport(std::current_exception()));
             exitCode = 1;

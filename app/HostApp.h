@@ -12,6 +12,7 @@ namespace app {
 // Settings (see platform::device::Settings for where they come from):
 //   frames          frames to run before exiting (0 = until stopped); default 180
 //   fps             frames per second to pace at (0 = unpaced); default 60
+//   boot            true: place the start scene's entry behaviour, which boots the game; default false
 class HostApp {
 public:
     // Returns the process exit code.

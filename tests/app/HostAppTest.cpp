@@ -20,4 +20,16 @@ TEST(HostAppTest, RunsTheRequestedFramesAndStopsCleanly) {
     std::filesystem::remove_all(data);
 }
 
+TEST(HostAppTest, WithBootOnTheStartScenesEntryBehaviourStartsAndTheRunStillStopsCleanly) {
+    platform::log::CaptureSink log;
+    auto data = std::filesystem::temp_directory_path() / "gamehost-app-boot-test";
+    std::filesystem::remove_all(data);
+    int code = app::HostApp().Run({"--frames=20", "--fps=0", "--boot=true", "--persistent_data_path=" + data.string(),
+                                   "--streaming_assets_path=" + (data / "package").string()});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(log.Contains("splash为空"));
+    EXPECT_TRUE(log.Contains("gamehost: stopped"));
+    std::filesystem::remove_all(data);
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "boot/GameSettingNative.h"
 #include "boot/HotfixConfigure.h"
+#include "boot/HotfixHelper.h"
+#include "boot/Main.h"
 #include "boot/ServerUrlInfomation.h"
 #include "core/calltable/InterClassHelper.h"
 #include "scripthost/ClrController.h"
@@ -52,6 +55,34 @@ TEST_F(BootRecordsOnMono, InterpretedCodeReadsAndSetsTheServerRecords) {
     EXPECT_EQ(Text("SetAndRead"), "99|False|[http://down]|room:9|null");
     EXPECT_EQ(GAME::ServerUrlInfomation::versionCode(), "99");
     EXPECT_FALSE(GAME::ServerUrlInfomation::loginUrls());
+}
+
+TEST_F(BootRecordsOnMono, InterpretedCodeReadsTheUpdateRecordsThroughTheHotfixHelper) {
+    GAME::GameSettingNative::ForgetInstance();
+    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    setting.abFolder = "f20";
+    setting.subver = "3";
+    setting.unZipAssetStreamKey = "pkg-1";
+    setting.qpVersionKey = "QPKEY";
+    setting.qpVersions.Set("a.zip", "M1");
+    setting.abVersions.Set("ui/a_ab", "MD5A");
+    PROGRAM::Main::SetUrlDownload("http://ab/A/7/f20/Android");
+    EXPECT_EQ(Text("HelperRecords"), "f20|pkg-1|QPKEY|a.zip=M1|http://ab/A/7/f20/Android|MD5A|||True|False|False|1|0");
+    EXPECT_EQ(setting.qpVersions.size(), 1u) << "the game's copy is its own";
+    EXPECT_EQ(GAME::HotfixHelper::enableLogType(), 1);
+
+    ClrController::CallFunction(kDemo, "ForgetAssets", {}, {});
+    GAME::GameSettingNative::ForgetInstance();
+    GAME::GameSettingNative& saved = GAME::GameSettingNative::instance();
+    EXPECT_EQ(saved.abVersions.size(), 0u);
+    EXPECT_EQ(saved.qpVersions.size(), 0u);
+    EXPECT_EQ(saved.unZipAssetStreamKey, "");
+    EXPECT_EQ(saved.qpVersionKey, "");
+    EXPECT_EQ(saved.abFolder, "f20") << "folder and sub-version stay";
+    EXPECT_EQ(saved.subver, "3");
+    PROGRAM::Main::ResetForTesting();
+    GAME::HotfixHelper::ResetForTesting();
+    GAME::GameSettingNative::ForgetInstance();
 }
 
 TEST_F(BootRecordsOnMono, AnInterpretedRoutineAwaitsTheConfigsOnTheMainThread) {

@@ -1,0 +1,153 @@
+#include "boot/HotfixHelper.h"
+
+#include <utility>
+
+#include "boot/AssemblyLoader.h"
+#include "boot/GameSettingNative.h"
+#include "boot/Main.h"
+#include "content/res/EABLoadType.h"
+#include "content/res/ResManager.h"
+#include "core/boot_services/NativeConfig.h"
+#include "core/calltable/InterClassHelper.h"
+#include "core/lifecycle/PersistentObjectManager.h"
+#include "core/util/Exception.h"
+#include "core/util/ZADozodi.h"
+#include "platform/clr/Runtime.h"
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/log/Log.h"
+#include "scripthost/HostSideObjects.h"
+
+namespace GAME {
+
+namespace {
+
+struct Statics {
+    std::int32_t enableLogType = 0;
+    std::function<void()> quit;
+    std::function<void(std::string_view)> sceneBuilder;
+    core::Task<void> restart = core::Task<void>::CompletedTask();
+};
+Statics& State() {
+    static Statics statics;
+    return statics;
+}
+
+}  // namespace
+
+std::int32_t HotfixHelper::enableLogType() { return State().enableLogType; }
+void HotfixHelper::SetEnableLogType(std::int32_t r_flags) { State().enableLogType = r_flags; }
+
+void HotfixHelper::EnableHotfixLog(std::int32_t r_enableLogType) {
+    State().enableLogType = NativeConfig::IsTestMode() ? 7 : r_enableLogType;
+}
+
+std::string HotfixHelper::GetABFolder() {
+    if (VORODE::ResManager::RES_EDITOR()) return "99999999";
+    return GameSettingNative::instance().abFolder;
+}
+std::string HotfixHelper::GetUnZipAssetStreamKey() { return GameSettingNative::instance().unZipAssetStreamKey; }
+std::string HotfixHelper::GetQPVersionKey() { return GameSettingNative::instance().qpVersionKey; }
+core::Dictionary<std::string, std::string> HotfixHelper::GetQPVersions() {
+    return GameSettingNative::instance().qpVersions;
+}
+std::string HotfixHelper::GetUrlDownload() { return PROGRAM::Main::url_download(); }
+
+std::string HotfixHelper::GetAssetBundleVersion(std::string_view r_fullName) {
+    const std::string* md5 = GameSettingNative::instance().abVersions.Find(std::string(r_fullName));
+    return md5 != nullptr ? *md5 : std::string();
+}
+
+void HotfixHelper::QuitGame() {
+    if (State().quit) State().quit();
+}
+
+core::Task<void> HotfixHelper::GetAwaiter(const std::shared_ptr<platform::engine::AsyncOperation>& r_asyncOp) {
+    co_await VORODE::ZADozodi::GetAwaiter(r_asyncOp);
+}
+
+bool HotfixHelper::IsHotfixType(const core::Value& r_type) {
+    InterClassHelper::Result answer = InterClassHelper::RunMethod("GAME.HotfixHelper", "IsHotfixType", r_type);
+    if (answer.hit) {
+        const bool* yes = answer.result.TryGet<bool>();
+        return yes != nullptr && *yes;
+    }
+    platform::clr::Domain* domain = platform::clr::Runtime::Current();
+    std::optional<platform::clr::ManagedRef> object = IL::HostSideObjects::InstanceOf(r_type);
+    if (domain == nullptr || !object) return false;
+    return AssemblyLoader::Contains(domain->FromReflectionType(*object));
+}
+
+void HotfixHelper::DestrotGameStartObject() {
+    PROGRAM::Main* main = PROGRAM::Main::intance();
+    if (main == nullptr || !main->alive()) return;
+    if (platform::engine::Player* player = platform::engine::Player::Current()) player->Destroy(main->sceneObject());
+    VORODE::ResManager::UnloadUnusedResourcesAssets();
+    if (platform::clr::Domain* domain = platform::clr::Runtime::Current()) domain->CollectGarbage();
+}
+
+float HotfixHelper::GetKeyboardHeight() {
+    // The host runs as a desktop player: no soft keyboard covers the view.
+    return 0.0f;
+}
+
+void HotfixHelper::RegisterPersistentObject(platform::engine::SceneObject& r_go) {
+    RURIZODEVU::PersistentObjectManager::Register(r_go);
+}
+
+void HotfixHelper::DeleteAllAssetsRecords() {
+    GameSettingNative& setting = GameSettingNative::instance();
+    setting.abVersions.Clear();
+    setting.qpVersions.Clear();
+    setting.unZipAssetStreamKey.clear();
+    setting.qpVersionKey.clear();
+    setting.Save();
+}
+
+void HotfixHelper::SetQuitHandler(std::function<void()> r_quit) { State().quit = std::move(r_quit); }
+void HotfixHelper::SetSceneBuilder(std::function<void(std::string_view)> r_builder) {
+    State().sceneBuilder = std::move(r_builder);
+}
+const core::Task<void>& HotfixHelper::restart() { return State().restart; }
+void HotfixHelper::ResetForTesting() { State() = Statics(); }
+
+void HotfixHelper::RestartMainScene(std::string r_path_loading_scene, std::string r_name_loading_scene) {
+    State().restart = Restart(std::move(r_path_loading_scene), std::move(r_name_loading_scene));
+    // Like every routine without a result: a failure goes to the error log, nothing is undone.
+    State().restart.ContinueWith([](const core::Task<void>& r_done) {
+        try {
+            r_done.Result();
+        } catch (...) {
+            platform::log::Error(core::ExceptionMessage(std::current_exception()));
+        }
+    });
+}
+
+core::Task<void> HotfixHelper::LoadScene(std::string_view r_scene) {
+    platform::engine::Player* player = platform::engine::Player::Current();
+    if (player == nullptr) throw core::Exception("no player to load the scene " + std::string(r_scene));
+    // The scene changes at the start of the next frame, as an engine load does.
+    auto operation = std::make_shared<platform::engine::AsyncOperation>();
+    std::string scene(r_scene);
+    player->AddJob([player, operation, scene] {
+        player->LoadScene(scene);
+        if (State().sceneBuilder) State().sceneBuilder(scene);
+        operation->Complete();
+        return true;
+    });
+    co_await GetAwaiter(operation);
+}
+
+core::Task<void> HotfixHelper::Restart(std::string r_path, std::string r_name) {
+    if (VORODE::ResManager::RES_EDITOR()) throw core::Exception("重启游戏不支持编译器下读取本地资源模式");
+    const bool loaded = co_await VORODE::ResManager::LoadSceneAsyncTask(r_path, r_name, VORODE::EABLoadType::AB);
+    if (!loaded) throw core::Exception("重启游戏失败，加载不到loading场景，path=" + r_path + "，name=" + r_name);
+    co_await LoadScene(kLoadingScene);
+    RURIZODEVU::PersistentObjectManager::Clear();
+    VORODE::ResManager::UnloadAllBundleAsset(false);
+    co_await GetAwaiter(VORODE::ResManager::UnloadUnusedResourcesAssets());
+    co_await LoadScene(kMainScene);
+}
+
+}  // namespace GAME

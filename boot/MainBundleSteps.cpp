@@ -1,0 +1,182 @@
+// Steps 8 to 11: the bundle list compared with the installed bundles, the changed bundles
+// downloaded by the group (its callbacks record and check each one), the hot-update configs and
+// the bundle manifest.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "boot/BootText.h"
+#include "boot/BundleCheck.h"
+#include "boot/GameSettingNative.h"
+#include "boot/HotfixConfigure.h"
+#include "boot/Main.h"
+#include "boot/ServerUrlInfomation.h"
+#include "content/download/Downloader.h"
+#include "content/res/ResManager.h"
+#include "core/util/Exception.h"
+#include "core/util/PathController.h"
+#include "core/util/SafePath.h"
+#include "core/util/WholeFile.h"
+#include "platform/log/Log.h"
+
+namespace PROGRAM {
+
+namespace {
+
+// An unsigned 64-bit decimal number, white space around it allowed; none for anything else.
+std::optional<std::uint64_t> ParseSize(std::string_view r_text) {
+    while (!r_text.empty() && (r_text.front() == ' ' || r_text.front() == '\t')) r_text.remove_prefix(1);
+    while (!r_text.empty() && (r_text.back() == ' ' || r_text.back() == '\t')) r_text.remove_suffix(1);
+    if (!r_text.empty() && r_text.front() == '+') r_text.remove_prefix(1);
+    if (r_text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : r_text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::string ReplaceAll(std::string r_text, std::string_view r_what) {
+    if (r_what.empty()) return r_text;
+    std::size_t at = 0;
+    while ((at = r_text.find(r_what, at)) != std::string::npos) r_text.erase(at, r_what.size());
+    return r_text;
+}
+
+}  // namespace
+
+core::Task<void> Main::OnUpdateMD5() {
+    if (!GAME::ServerUrlInfomation::abUpdateEnable() || VORODE::ResManager::RES_EDITOR()) {
+        Advance();
+        co_return;
+    }
+    m_downloader->Clear();
+    const std::string root = VORODE::PathController::persistentDataPath();
+    const std::string url = url_download() + "/main.md5";
+    const std::string path = root + "/main.md5";
+    auto fetch = std::make_shared<GAME::Downloader>(url, path);
+    std::exception_ptr error = co_await fetch->StartAsync();
+    if (error) {
+        platform::log::Error("下载" + url + "失败");
+        ShowErrorAndReset(StepError::MAIN_MD5_DOWNLOAD);
+        co_return;
+    }
+    const std::vector<std::uint8_t> bytes = core::WholeFile::Read(path);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    for (const std::string& line : BootText::Lines(text)) {
+        if (BootText::IsBlank(line)) continue;
+        std::vector<std::string> fields = BootText::Split(line, ',');
+        const std::string name = GetItem<std::string>(&fields, 0, "");
+        const std::string md5 = GetItem<std::string>(&fields, 1, "");
+        const std::string* recorded = setting.abVersions.Find(name);
+        if (recorded != nullptr && !recorded->empty() && *recorded == md5) continue;
+        // The list names files to write below the storage root: a name that would leave it
+        // fails the whole list.
+        core::SafePath::Joined target = core::SafePath::Join(root, name);
+        if (!target.ok() || target.relative.empty()) {
+            platform::log::Error("main.md5中的路径不合法 : " + name + " , " + target.error);
+            m_downloader->Clear();
+            ShowErrorAndReset(StepError::MAIN_MD5_DOWNLOAD);
+            co_return;
+        }
+        const std::uint64_t size = ParseSize(GetItem<std::string>(&fields, 2, "")).value_or(0);
+        m_downloader->Add(url_download() + "/" + name, root + "/" + target.relative.generic_string(), size, md5);
+    }
+    Advance();
+}
+
+core::Task<void> Main::OnUpdateResource() {
+    if (!GAME::ServerUrlInfomation::abUpdateEnable() || VORODE::ResManager::RES_EDITOR()) {
+        Advance();
+        co_return;
+    }
+    const std::uint64_t total = co_await m_downloader->GetLengthAsync();
+    if (total > 0) {
+        ShowProcess();
+        m_process_value_cur = 0;
+        m_isDownloading = true;
+    }
+    ++m_pass;
+    m_rejectedBundles.clear();
+    m_verifications.clear();
+    m_downloader->Start();
+}
+
+void Main::OnResourceDownloadCompleteBlock(GAME::DownloaderGroup&,
+                                           const std::shared_ptr<GAME::DownloaderGroup::Block>& r_block) {
+    const std::string* md5 = std::any_cast<std::string>(&r_block->arg());
+    m_verifications.push_back(VerifyBundle(r_block->savePath(), md5 != nullptr ? *md5 : std::string(), m_pass));
+}
+
+core::Task<void> Main::VerifyBundle(std::string r_savePath, std::string r_md5, std::uint32_t r_pass) {
+    auto self = std::static_pointer_cast<Main>(shared_from_this());
+    const std::string root = VORODE::PathController::persistentDataPath();
+    const std::string key = ReplaceAll(r_savePath, root + "/");
+    // A bundle is installed only when its bytes are the ones the list names; anything else (a
+    // damaged transfer, a file swapped on the way, a line without an MD5 text) is removed so it
+    // is never opened, and fails the pass.
+    const std::string actual = co_await BundleCheck::FileMd5Async(r_savePath);
+    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    if (!BundleCheck::Matches(actual, r_md5)) {
+        platform::log::Error("ab校验失败 : " + key + " , md5 = " + r_md5 + " , 实际 = " + actual);
+        std::error_code error;
+        std::filesystem::remove(r_savePath, error);
+        setting.abVersions.Remove(key);
+        if (r_pass == self->m_pass) self->m_rejectedBundles.push_back(key);
+        co_return;
+    }
+    setting.abVersions.Set(key, r_md5);
+}
+
+void Main::OnResourceDownloadCompleteAll(GAME::DownloaderGroup&, std::exception_ptr r_exception) {
+    if (r_exception) {
+        if (m_isTestMode) platform::log::Error("ab下载失败 : " + core::ExceptionMessage(r_exception));
+        ShowErrorAndReset(StepError::AB_DOWNLOAD);
+        return;
+    }
+    static_cast<void>(FinishDownload(std::move(m_verifications)));
+    m_verifications.clear();
+}
+
+core::Task<void> Main::FinishDownload(std::vector<core::Task<void>> r_verifications) {
+    auto self = std::static_pointer_cast<Main>(shared_from_this());
+    for (core::Task<void>& verification : r_verifications) co_await verification;
+    GAME::GameSettingNative::instance().Save();
+    if (!m_rejectedBundles.empty()) {
+        // The records now match what is on disk; the removed bundles are listed again next pass.
+        ShowErrorAndReset(StepError::AB_DOWNLOAD);
+        co_return;
+    }
+    Advance();
+}
+
+core::Task<void> Main::OnUpdateHotfixConfig() {
+    std::exception_ptr error = co_await GAME::HotfixConfigure::Reload();
+    if (error) {
+        platform::log::Error("下载hotfix_configure失败 , ex = " + core::ExceptionMessage(error));
+        ShowErrorAndReset(StepError::HOTFIX_CONFIGURE_DOWNLOAD);
+        co_return;
+    }
+    Advance();
+}
+
+core::Task<void> Main::OnInitializeResouce() {
+    if (VORODE::ResManager::RES_EDITOR()) {
+        Advance();
+        co_return;
+    }
+    const bool ok = co_await VORODE::ResManager::OnInitializeAssetBundleAsync();
+    if (!ok) {
+        platform::log::Error("初始化ab包失败");
+        ShowErrorAndReset(StepError::AB_MANIFEST_READ);
+        co_return;
+    }
+    Advance();
+}
+
+}  // namespace PROGRAM
