@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bridges/GamePlatform.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
 #include "core/lifecycle/Log.h"
@@ -14,6 +15,8 @@
 #include "platform/clr/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Player.h"
+#include "platform/java/JavaBridge.h"
+#include "platform/jvm/JvmRuntime.h"
 
 namespace app {
 
@@ -42,6 +45,22 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
     } restoreDevice;
 
     const auto& settings = device.settings();
+    // The app's Java side: the JVM with the Java stand-ins (or the class path the settings name),
+    // after the managed runtime. A run with java=false, or whose JVM cannot start, goes on without
+    // one and the bridges give their defaults.
+    if (settings.GetBool("java", true)) {
+        try {
+            platform::java::SetCurrent(&platform::jvm::JvmRuntime::Start(
+                {.classPath = {settings.Get("java_class_path", GAMEHOST_STANDIN_CLASSES)}}));
+        } catch (const std::exception& e) {
+            RURIZODEVU::Log::Error(std::string("gamehost: no Java side: ") + e.what());
+        }
+    }
+    struct RestoreJava {
+        ~RestoreJava() { platform::java::SetCurrent(nullptr); }
+    } restoreJava;
+    GAMEPLATFORM::GamePlatform::SetQuitHandler(&HostApp::RequestStop);
+
     const int frames = settings.GetInt("frames", 180);
     const double fps = settings.GetDouble("fps", 60.0);
 
