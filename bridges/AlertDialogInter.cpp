@@ -70,11 +70,13 @@ void AlertDialogInter::OnShow(const std::shared_ptr<JsonTree::JsonNode>& r_arg) 
     if (!r_arg->Find("positive") && !r_arg->Find("negative") && !r_arg->Find("neutra"))
         r_arg->Set("positive", JsonTree::JsonNode::Text("ok"));
     platform::java::JavaBridge& java = AndroidActivity::Bridge();
+    JavaObjectRef activity = AndroidActivity::Current(java);
     // The runnable reads the texts on the UI thread; the game may reuse its builder meanwhile.
     JsonTree::JsonNode texts = *r_arg;
-    java.RunOnUiThread([texts = std::move(texts)] {
+    java.RunOnUiThread([activity = std::move(activity), texts = std::move(texts)]() mutable {
         try {
-            Build(texts);
+            Build(activity, texts);
+            activity.reset();
         } catch (...) {
             platform::log::Error("AlertDialogInter.OnShow failed: " + core::ExceptionReport(std::current_exception()));
             OnShowFinish(0);
@@ -82,9 +84,9 @@ void AlertDialogInter::OnShow(const std::shared_ptr<JsonTree::JsonNode>& r_arg) 
     });
 }
 
-void AlertDialogInter::Build(const JsonTree::JsonNode& r_arg) {
+void AlertDialogInter::Build(const platform::java::JavaObjectRef& r_activity, const JsonTree::JsonNode& r_arg) {
+    const JavaObjectRef& activity = r_activity;
     platform::java::JavaBridge& java = AndroidActivity::Bridge();
-    JavaObjectRef activity = AndroidActivity::Current(java);
     // One listener for all buttons of this dialog.
     JavaObjectRef listener = java.NewProxy(
         CLICK_LISTENER, ProxyEntry::Make("AlertDialogInter.OnClickListener", [](std::string_view r_method, auto r_args) {

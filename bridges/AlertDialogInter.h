@@ -8,6 +8,7 @@
 #include "bridges/BusySlot.h"
 #include "core/async/Task.h"
 #include "core/json/JsonNode.h"
+#include "platform/java/JavaBridge.h"
 
 namespace GAMEPLATFORM {
 
@@ -35,7 +36,7 @@ public:
 
 private:
     static void OnShow(const std::shared_ptr<JsonTree::JsonNode>& r_arg);
-    static void Build(const JsonTree::JsonNode& r_arg);
+    static void Build(const platform::java::JavaObjectRef& r_activity, const JsonTree::JsonNode& r_arg);
     static BusySlot<AlertDialogResult>& Slot();
 };
 
