@@ -50,8 +50,14 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
     // one and the bridges give their defaults.
     if (settings.GetBool("java", true)) {
         try {
-            platform::java::SetCurrent(&platform::jvm::JvmRuntime::Start(
-                {.classPath = {settings.Get("java_class_path", GAMEHOST_STANDIN_CLASSES)}}));
+            platform::java::JavaBridge& java = platform::jvm::JvmRuntime::Start(
+                {.classPath = {settings.Get("java_class_path", GAMEHOST_STANDIN_CLASSES)}});
+            // Where the app's Java side finds the packaged files on this machine.
+            const platform::java::JavaValue packaged[] = {std::string("gamehost.packaged"),
+                                                          device.streamingAssetsPath()};
+            java.CallStatic("java.lang.System", "setProperty",
+                            "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", packaged);
+            platform::java::SetCurrent(&java);
         } catch (const std::exception& e) {
             RURIZODEVU::Log::Error(std::string("gamehost: no Java side: ") + e.what());
         }
