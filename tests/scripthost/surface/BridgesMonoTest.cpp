@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bridges/AlertDialogInter.h"
+#include "bridges/BranchIO.h"
+#include "bridges/PushNotification.h"
 #include "bridges/GamePlatform.h"
 #include "bridges/InAppReviewInter.h"
 #include "core/calltable/InterClassHelper.h"
@@ -106,6 +108,28 @@ TEST_F(BridgesOnMono, TheReviewAnswersOnceAProcess) {
     ASSERT_TRUE(FramesUntil([] { return !Result("first").empty() && !Result("second").empty(); }));
     EXPECT_EQ(Result("first"), "True");
     EXPECT_EQ(Result("second"), "False");
+}
+
+TEST_F(BridgesOnMono, InterpretedListenersHearThePlugInOnItsOwnThreads) {
+    platform::java::JavaBridge& java = StartJava();
+    GAME::PushNotification::Reset();
+    GAME::BranchIO::Reset();
+    Call("Listen");
+    EXPECT_EQ(Result("url"), "https://corvan.app.link/invite||0");
+    const JavaValue token[] = {std::string("fcm"), std::int32_t{0}, JavaValue()};
+    java.CallStatic("com.corvan.game.PushNotification", "token", "(Ljava/lang/String;ILjava/lang/String;)V", token);
+    EXPECT_EQ(Result("token"), "fcm 0 ");
+    const JavaValue message[] = {std::string("{\"gift\":1}"), std::int32_t{1}};
+    EXPECT_TRUE(std::get<bool>(
+        java.CallStatic("com.corvan.game.PushNotification", "message", "(Ljava/lang/String;I)Z", message)));
+    EXPECT_EQ(Result("message"), "BACKGROUND {\"gift\":1}");
+    const JavaValue failing[] = {std::string("throw"), std::int32_t{0}};
+    EXPECT_FALSE(std::get<bool>(
+        java.CallStatic("com.corvan.game.PushNotification", "message", "(Ljava/lang/String;I)Z", failing)));
+    EXPECT_TRUE(log().Contains("listener failure"));
+    const JavaValue json[] = {std::string("{\"room\":\"7\"}")};
+    java.CallStatic("com.corvan.game.BranchIO", "initFinished", "(Ljava/lang/String;)V", json);
+    EXPECT_EQ(Result("params"), "{\"room\":\"7\"}");
 }
 
 }  // namespace
