@@ -11,6 +11,7 @@
 
 #include "bridges/AlertDialogInter.h"
 #include "bridges/BranchIO.h"
+#include "bridges/LocationMgr.h"
 #include "bridges/PushNotification.h"
 #include "bridges/GamePlatform.h"
 #include "bridges/InAppReviewInter.h"
@@ -130,6 +131,22 @@ TEST_F(BridgesOnMono, InterpretedListenersHearThePlugInOnItsOwnThreads) {
     const JavaValue json[] = {std::string("{\"room\":\"7\"}")};
     java.CallStatic("com.corvan.game.BranchIO", "initFinished", "(Ljava/lang/String;)V", json);
     EXPECT_EQ(Result("params"), "{\"room\":\"7\"}");
+}
+
+TEST_F(BridgesOnMono, AnAwaitedPositionResumesWithTheReading) {
+    platform::java::JavaBridge& java = StartJava();
+    GAME::LocationMgr::Reset();
+    GAME::LocationMgr::OnInitialize();
+    Call("Locate", {Value(std::string("a"))});
+    Call("Locate", {Value(std::string("b"))});
+    std::thread plugIn([&] {
+        const JavaValue json[] = {std::string(R"({"success":true,"latitude":25.5,"longitude":121.25})")};
+        java.CallStatic("com.corvan.game.LocationMgr", "locate", "(Ljava/lang/String;)V", json);
+    });
+    plugIn.join();
+    ASSERT_TRUE(FramesUntil([] { return !Result("b").empty(); }));
+    EXPECT_EQ(Result("a"), "True 25.5 121.25");
+    EXPECT_EQ(Result("b"), "True 25.5 121.25");
 }
 
 }  // namespace
