@@ -85,26 +85,26 @@ void AlertDialogInter::OnShow(const std::shared_ptr<JsonTree::JsonNode>& r_arg) 
 }
 
 void AlertDialogInter::Build(const platform::java::JavaObjectRef& r_activity, const JsonTree::JsonNode& r_arg) {
-    const JavaObjectRef& activity = r_activity;
     platform::java::JavaBridge& java = AndroidActivity::Bridge();
     // One listener for all buttons of this dialog.
-    JavaObjectRef listener = java.NewProxy(
-        CLICK_LISTENER, ProxyEntry::Make("AlertDialogInter.OnClickListener", [](std::string_view r_method, auto r_args) {
-            if (r_method == "onClick") OnClick(ProxyEntry::Int(r_args, 1));
-            return JavaValue();
-        }));
+    JavaObjectRef listener = java.NewProxy(CLICK_LISTENER, ProxyEntry::Make("AlertDialogInter.OnClickListener",
+                                                                            [](std::string_view r_method, auto r_args) {
+                                                                                if (r_method == "onClick")
+                                                                                    OnClick(ProxyEntry::Int(r_args, 1));
+                                                                                return JavaValue();
+                                                                            }));
     JavaObjectRef cancel = java.NewProxy(
         CANCEL_LISTENER, ProxyEntry::Make("AlertDialogInter.OnCancelListener", [](std::string_view r_method, auto) {
             if (r_method == "onCancel") OnShowFinish(1);
             return JavaValue();
         }));
-    const JavaValue withActivity[] = {activity};
+    const JavaValue withActivity[] = {r_activity};
     JavaObjectRef builder = java.NewObject(BUILDER_CLASS, "(Landroid/content/Context;)V", withActivity);
 
     JavaObjectRef resources =
-        AsObject(java.CallMethod(activity, "getResources", "()Landroid/content/res/Resources;", {}), "getResources");
+        AsObject(java.CallMethod(r_activity, "getResources", "()Landroid/content/res/Resources;", {}), "getResources");
     const JavaValue lookup[] = {std::string("app_icon"), std::string("mipmap"),
-                                java.CallMethod(activity, "getPackageName", "()Ljava/lang/String;", {})};
+                                java.CallMethod(r_activity, "getPackageName", "()Ljava/lang/String;", {})};
     const JavaValue icon[] = {java.CallMethod(resources, "getIdentifier",
                                               "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)I", lookup)};
     java.CallMethod(builder, "setIcon", std::string("(I)") + std::string(kBuilderOf), icon);

@@ -40,8 +40,8 @@ bool Truth(std::string_view r_method) { return Expect<bool>(Call(r_method, "()Z"
 
 JavaObjectRef Object(platform::java::JavaBridge& r_java, const JavaObjectRef& r_on, std::string_view r_method,
                      std::string_view r_signature, std::initializer_list<JavaValue> r_args = {}) {
-    JavaValue answer = r_java.CallMethod(r_on, r_method, r_signature,
-                                         std::span<const JavaValue>(r_args.begin(), r_args.size()));
+    JavaValue answer =
+        r_java.CallMethod(r_on, r_method, r_signature, std::span<const JavaValue>(r_args.begin(), r_args.size()));
     auto* object = std::get_if<JavaObjectRef>(&answer);
     if (object == nullptr || !*object)
         throw JavaException("java.lang.NullPointerException: " + std::string(r_method) + " answered null");
@@ -99,8 +99,8 @@ void Android::RestartApplication() {
     JavaObjectRef application = Object(java, activity, "getApplication", "()Landroid/app/Application;");
     JavaValue package = java.CallMethod(application, "getPackageName", "()Ljava/lang/String;", {});
     JavaObjectRef manager = Object(java, activity, "getPackageManager", "()Landroid/content/pm/PackageManager;");
-    JavaObjectRef intent = Object(java, manager, "getLaunchIntentForPackage",
-                                  "(Ljava/lang/String;)Landroid/content/Intent;", {package});
+    JavaObjectRef intent =
+        Object(java, manager, "getLaunchIntentForPackage", "(Ljava/lang/String;)Landroid/content/Intent;", {package});
     std::int32_t flags = 0;
     for (std::string_view name : {"FLAG_ACTIVITY_CLEAR_TOP", "FLAG_ACTIVITY_NEW_TASK", "FLAG_ACTIVITY_CLEAR_TASK"})
         flags |= Expect<std::int32_t>(java.GetStaticField("android.content.Intent", name, "I"), name);

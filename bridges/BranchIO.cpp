@@ -36,8 +36,8 @@ std::shared_ptr<BranchIO::Listener> CurrentListener() {
 }
 
 std::string Unsupported(std::string_view r_operation) {
-    return "BranchIO." + std::string(r_operation) + " not support for platform : " +
-           platform::device::Current().platformName();
+    return "BranchIO." + std::string(r_operation) +
+           " not support for platform : " + platform::device::Current().platformName();
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ JsonTree::JsonNode BranchIO::GetLatestReferringParams() {
     return Referring("GetLatestReferringParams", &IBranchIOPlatform::GetLatestReferringParams);
 }
 
-void BranchIO::CreateUrl(const std::string& r_identifier, const std::string& r_title,
-                         const std::string& r_description, const std::string& r_imageUrl, const Params* r_params) {
+void BranchIO::CreateUrl(const std::string& r_identifier, const std::string& r_title, const std::string& r_description,
+                         const std::string& r_imageUrl, const Params* r_params) {
     auto platform = Platform();
     if (!platform) {
         OnCreateUrlCallback(std::string(), Unsupported("CreateUrl"), NO_PLATFORM_ERROR);

@@ -41,8 +41,8 @@ public:
     // or no JSON.
     static JsonTree::JsonNode GetFirstReferringParams();
     static JsonTree::JsonNode GetLatestReferringParams();
-    static void CreateUrl(const std::string& r_identifier, const std::string& r_title,
-                          const std::string& r_description, const std::string& r_imageUrl, const Params* r_params);
+    static void CreateUrl(const std::string& r_identifier, const std::string& r_title, const std::string& r_description,
+                          const std::string& r_imageUrl, const Params* r_params);
 
     // The callback path.
     static void OnInitializeCallback(const std::optional<std::string>& r_params);

@@ -24,13 +24,14 @@ std::string FromLocale(std::string_view r_method) {
     JavaObjectRef activity = GAMEPLATFORM::AndroidActivity::Current(java);
     JavaObjectRef resources =
         NonNull(java.CallMethod(activity, "getResources", "()Landroid/content/res/Resources;", {}), "getResources");
-    JavaObjectRef configuration = NonNull(
-        java.CallMethod(resources, "getConfiguration", "()Landroid/content/res/Configuration;", {}),
-        "getConfiguration");
+    JavaObjectRef configuration =
+        NonNull(java.CallMethod(resources, "getConfiguration", "()Landroid/content/res/Configuration;", {}),
+                "getConfiguration");
     JavaObjectRef locale = NonNull(java.GetField(configuration, "locale", "Ljava/util/Locale;"), "locale");
     JavaValue text = java.CallMethod(locale, r_method, "()Ljava/lang/String;", {});
     auto* held = std::get_if<std::string>(&text);
-    if (held == nullptr) throw JavaException("java.lang.NullPointerException: " + std::string(r_method) + " answered null");
+    if (held == nullptr)
+        throw JavaException("java.lang.NullPointerException: " + std::string(r_method) + " answered null");
     return *held;
 }
 

@@ -39,13 +39,16 @@ void Set(std::int64_t r_handle, std::string r_key, std::string r_text) {
 }
 
 void Show(std::int64_t r_handle, ManagedRef r_done) {
-    core::Task<AlertDialogResult> shown = ForManaged([&] { return HostHandles::Require<AlertDialog>(r_handle)->Show(); });
+    core::Task<AlertDialogResult> shown =
+        ForManaged([&] { return HostHandles::Require<AlertDialog>(r_handle)->Show(); });
     IL::ManagedTask::Hand<IL::Action<IL::words::Int>>(shown, std::move(r_done), [](AlertDialogResult r_result) {
         return std::make_tuple(static_cast<std::int32_t>(r_result));
     });
 }
 
-void ToastShow(std::string r_context) { ForManaged([&] { Toast::Show(r_context); }); }
+void ToastShow(std::string r_context) {
+    ForManaged([&] { Toast::Show(r_context); });
+}
 
 void ReviewShow(ManagedRef r_done) {
     IL::ManagedTask::Hand<IL::Action<IL::words::Bool>>(ForManaged(InAppReview::Show), std::move(r_done),

@@ -42,9 +42,7 @@ std::string DeviceUniqueIdentifier() {
 }
 std::string DeviceModel() { return platform::device::Current().settings().Get("device_model", "Linux PC"); }
 std::string DeviceKindName() { return platform::device::Current().settings().Get("device_type", "Desktop"); }
-std::string OperatingSystem() {
-    return platform::device::Current().settings().Get("operating_system", "Linux");
-}
+std::string OperatingSystem() { return platform::device::Current().settings().Get("operating_system", "Linux"); }
 
 std::string Unsupported(std::string_view r_operation) {
     return std::string(GamePlatform::FULL_NAME) + "." + std::string(r_operation) + "不支持平台" +

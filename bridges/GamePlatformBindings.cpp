@@ -20,15 +20,21 @@ namespace {
 using platform::clr::ManagedRef;
 using IconShape = IL::Action<IL::words::Long, IL::words::Int, IL::words::Int>;
 
-bool CopyToClipboard(std::string r_str) { return ForManaged([&] { return GamePlatform::CopyToClipboard(&r_str); }); }
+bool CopyToClipboard(std::string r_str) {
+    return ForManaged([&] { return GamePlatform::CopyToClipboard(&r_str); });
+}
 std::string GetClipboardText() { return ForManaged(GamePlatform::GetClipboardText); }
 std::string GetUUID() { return ForManaged(GamePlatform::GetUUID); }
-bool OpenUrl(std::string r_url) { return ForManaged([&] { return GamePlatform::OpenUrl(r_url); }); }
+bool OpenUrl(std::string r_url) {
+    return ForManaged([&] { return GamePlatform::OpenUrl(r_url); });
+}
 bool IsSimulator() { return ForManaged(GamePlatform::IsSimulator); }
 bool HasMicrophonePermissions() { return ForManaged(GamePlatform::HasMicrophonePermissions); }
 void OpenAppSettings() { ForManaged(GamePlatform::OpenAppSettings); }
 std::string GetUrlScheme() { return ForManaged(GamePlatform::GetUrlScheme); }
-void ShareUrl(std::string r_title, std::string r_url) { ForManaged([&] { GamePlatform::ShareUrl(r_title, r_url); }); }
+void ShareUrl(std::string r_title, std::string r_url) {
+    ForManaged([&] { GamePlatform::ShareUrl(r_title, r_url); });
+}
 std::string GetDeviceBrand() { return ForManaged(GamePlatform::GetDeviceBrand); }
 std::string GetSystemModel() { return ForManaged(GamePlatform::GetSystemModel); }
 std::string GetOSVersion() { return ForManaged(GamePlatform::GetOSVersion); }

@@ -15,9 +15,9 @@ using platform::java::JavaException;
 using platform::java::JavaValue;
 
 JavaValue Call(std::string_view r_method, std::string_view r_signature, std::initializer_list<JavaValue> r_args = {}) {
-    return GAMEPLATFORM::AndroidActivity::Bridge().CallStatic(LocationMgrAndroid::NAME_ANDROID_CLASS, r_method,
-                                                              r_signature,
-                                                              std::span<const JavaValue>(r_args.begin(), r_args.size()));
+    return GAMEPLATFORM::AndroidActivity::Bridge().CallStatic(
+        LocationMgrAndroid::NAME_ANDROID_CLASS, r_method, r_signature,
+        std::span<const JavaValue>(r_args.begin(), r_args.size()));
 }
 
 bool Truth(std::string_view r_method) {
@@ -35,14 +35,14 @@ void LocationMgrAndroid::OpenSystemLocationSettings() { Call("OpenSystemLocation
 
 void LocationMgrAndroid::ShowLocationAuthorizationDialog() {
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
-        AUTHORIZATION_LISTENER, GAMEPLATFORM::ProxyEntry::Make(
-                                    "LocationMgr.OnRequestAuthorizationCompleted",
-                                    [](std::string_view r_method, std::span<const JavaValue> r_args) {
-                                        if (r_method == "OnCompleted")
-                                            LocationMgr::OnShowLocationAuthorizationDialogCompleted(
-                                                GAMEPLATFORM::ProxyEntry::Int(r_args, 0) != 0);
-                                        return JavaValue();
-                                    }));
+        AUTHORIZATION_LISTENER,
+        GAMEPLATFORM::ProxyEntry::Make("LocationMgr.OnRequestAuthorizationCompleted",
+                                       [](std::string_view r_method, std::span<const JavaValue> r_args) {
+                                           if (r_method == "OnCompleted")
+                                               LocationMgr::OnShowLocationAuthorizationDialogCompleted(
+                                                   GAMEPLATFORM::ProxyEntry::Int(r_args, 0) != 0);
+                                           return JavaValue();
+                                       }));
     Call("ShowLocationAuthorizationDialog", "(Lcom/corvan/game/LocationMgr$OnRequestAuthorizationCompleted;)V",
          {listener});
 }

@@ -99,8 +99,9 @@ void SetHostLintener(ManagedRef r_onToken, ManagedRef r_onMessage) {
     std::shared_ptr<PushNotification::IListener> listener;
     if (r_onToken && r_onMessage) {
         platform::clr::Domain& domain = IL::ClrController::appDomain();
-        listener = std::make_shared<ManagedPushListener>(IL::WrapDelegate<TokenShape>(domain, std::move(r_onToken)),
-                                                         IL::WrapDelegate<MessageShape>(domain, std::move(r_onMessage)));
+        listener =
+            std::make_shared<ManagedPushListener>(IL::WrapDelegate<TokenShape>(domain, std::move(r_onToken)),
+                                                  IL::WrapDelegate<MessageShape>(domain, std::move(r_onMessage)));
     }
     GAMEPLATFORM::ForManaged([&] { PushNotification::SetLintener(std::move(listener)); });
 }

@@ -10,13 +10,13 @@ namespace GAMEPLATFORM {
 
 std::shared_ptr<platform::java::ProxyHandler> ProxyEntry::Make(std::string r_name, Method r_method) {
     return platform::java::MakeProxyHandler(
-        [name = std::move(r_name), method = std::move(r_method)](
-            std::string_view r_called, std::span<const platform::java::JavaValue> r_args) {
+        [name = std::move(r_name), method = std::move(r_method)](std::string_view r_called,
+                                                                 std::span<const platform::java::JavaValue> r_args) {
             try {
                 return method(r_called, r_args);
             } catch (...) {
-                platform::log::Error(name + "." + std::string(r_called) + " failed: " +
-                                     core::ExceptionReport(std::current_exception()));
+                platform::log::Error(name + "." + std::string(r_called) +
+                                     " failed: " + core::ExceptionReport(std::current_exception()));
                 return platform::java::JavaValue();
             }
         });

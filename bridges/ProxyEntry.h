@@ -16,7 +16,8 @@ namespace GAMEPLATFORM {
 // host failure crosses into the Java side.
 class ProxyEntry {
 public:
-    using Method = std::function<platform::java::JavaValue(std::string_view, std::span<const platform::java::JavaValue>)>;
+    using Method =
+        std::function<platform::java::JavaValue(std::string_view, std::span<const platform::java::JavaValue>)>;
 
     ProxyEntry() = delete;
 

@@ -21,9 +21,9 @@ void ToastInter::Show(const std::string& r_context) {
             JavaObjectRef activity = AndroidActivity::Current(ui);
             JavaValue context = ui.CallMethod(activity, "getApplicationContext", "()Landroid/content/Context;", {});
             const JavaValue args[] = {context, r_context, ui.GetStaticField(TOAST_CLASS, "LENGTH_LONG", "I")};
-            JavaValue toast = ui.CallStatic(TOAST_CLASS, "makeText",
-                                            "(Landroid/content/Context;Ljava/lang/CharSequence;I)Landroid/widget/Toast;",
-                                            args);
+            JavaValue toast =
+                ui.CallStatic(TOAST_CLASS, "makeText",
+                              "(Landroid/content/Context;Ljava/lang/CharSequence;I)Landroid/widget/Toast;", args);
             auto* made = std::get_if<JavaObjectRef>(&toast);
             if (made == nullptr || !*made)
                 throw platform::java::JavaException("java.lang.NullPointerException: makeText answered null");

@@ -64,11 +64,6 @@ void FakeJavaBridge::SetField(std::string r_field, JavaValue r_value) {
     m_objectFields[std::move(r_field)] = std::move(r_value);
 }
 
-std::string FakeJavaBridge::ClassOf(const JavaObjectRef& r_object) {
-    auto* fake = dynamic_cast<const FakeObject*>(r_object.get());
-    return fake != nullptr ? fake->interfaceName : std::string();
-}
-
 JavaValue FakeJavaBridge::GetStaticField(std::string_view r_class, std::string_view r_field, std::string_view) {
     std::scoped_lock lock(m_mutex);
     auto found = m_fields.find(std::string(r_class) + "." + std::string(r_field));

@@ -45,8 +45,7 @@ public:
     void OnMethod(std::string r_method, MethodHandler r_handler);
     // Answers instance field reads by field name.
     void SetField(std::string r_field, JavaValue r_value);
-    // Objects made by NewObject are recorded as calls of "<init>" on their class; this names one.
-    static std::string ClassOf(const JavaObjectRef& r_object);
+
     std::vector<Call> Calls() const;
     std::vector<Call> CallsTo(std::string_view r_method) const;
     // The newest proxy made for the interface, or nullptr.

@@ -191,9 +191,7 @@ TEST_F(GamePlatformTest, TheAppIconIsDecodedAndBytesThatAreNoImageGiveNone) {
 
 TEST_F(GamePlatformTest, RestartAsksTheActivityInOrderWithTheIntentFlagsJoined) {
     m_java = std::make_unique<FakeJavaBridge>();
-    auto object = [this](const char* r_class) {
-        return m_java->NewObject(r_class, "()V", {});
-    };
+    auto object = [this](const char* r_class) { return m_java->NewObject(r_class, "()V", {}); };
     JavaObjectRef activity = object("android.app.Activity");
     m_java->SetStaticField("com.corvan.game.GameActivity", "currentActivity", activity);
     m_java->SetStaticField("android.content.Intent", "FLAG_ACTIVITY_CLEAR_TOP", std::int32_t{0x04000000});

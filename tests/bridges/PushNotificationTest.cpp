@@ -76,9 +76,10 @@ TEST_F(PushNotificationTest, WithoutAPlatformTheListenerLearnsWhyAndEverythingAn
 TEST_F(PushNotificationTest, DelaysBelowATenthOfASecondAreRaisedAndParametersGoAsJsonText) {
     FakeJavaBridge java;
     java.OnStatic(kPlugin, "NotificationDelay", [](auto) { return JavaValue(true); });
-    const float delays[][2] = {{0.0f, 0.1f},  {-3.0f, 0.1f}, {0.05f, 0.1f},
-                               {0.1f, 0.1f},  {3.0f, 3.0f},  {std::numeric_limits<float>::quiet_NaN(), 0.1f}};
-    for (const auto& [given, passed] : delays) EXPECT_TRUE(PushNotification::NotificationDelay(7, "t", "c", given, nullptr));
+    const float delays[][2] = {{0.0f, 0.1f}, {-3.0f, 0.1f}, {0.05f, 0.1f},
+                               {0.1f, 0.1f}, {3.0f, 3.0f},  {std::numeric_limits<float>::quiet_NaN(), 0.1f}};
+    for (const auto& [given, passed] : delays)
+        EXPECT_TRUE(PushNotification::NotificationDelay(7, "t", "c", given, nullptr));
     auto calls = java.CallsTo("NotificationDelay");
     ASSERT_EQ(calls.size(), std::size(delays));
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -130,8 +131,8 @@ TEST_F(PushNotificationTest, TokensAndMessagesArriveOnThePlugInsThreadThroughARe
     EXPECT_TRUE(std::get<bool>(java.CallStatic(kPlugin, "message", "(Ljava/lang/String;I)Z", message)));
     m_listener->answer = false;
     EXPECT_FALSE(std::get<bool>(java.CallStatic(kPlugin, "message", "(Ljava/lang/String;I)Z", message)));
-    EXPECT_EQ(m_listener->Take(), (std::vector<std::string>{"token fcm-token 0 ", "message 2 {\"gift\":3}",
-                                                            "message 2 {\"gift\":3}"}));
+    EXPECT_EQ(m_listener->Take(),
+              (std::vector<std::string>{"token fcm-token 0 ", "message 2 {\"gift\":3}", "message 2 {\"gift\":3}"}));
     EXPECT_TRUE(PushNotification::NotificationDelay(4, "标题", "内容", 0.0f, nullptr));
     EXPECT_TRUE(PushNotification::ContainsNotificationDelay(4));
     PushNotification::StopNotificationDelay(4);

@@ -11,10 +11,10 @@
 
 #include "bridges/AlertDialogInter.h"
 #include "bridges/BranchIO.h"
-#include "bridges/LocationMgr.h"
-#include "bridges/PushNotification.h"
 #include "bridges/GamePlatform.h"
 #include "bridges/InAppReviewInter.h"
+#include "bridges/LocationMgr.h"
+#include "bridges/PushNotification.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "platform/clr/Runtime.h"
