@@ -4,25 +4,16 @@
 #include <variant>
 
 #include "bridges/AndroidActivity.h"
+#include "bridges/PlugIn.h"
 #include "bridges/ProxyEntry.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 
 namespace GAME {
 namespace {
 
-using platform::java::JavaException;
+constexpr GAMEPLATFORM::PlugIn g_plugIn{BranchIO_Android::CLASS_NAME};
+
 using platform::java::JavaValue;
-
-JavaValue Call(std::string_view r_method, std::string_view r_signature, std::initializer_list<JavaValue> r_args = {}) {
-    return GAMEPLATFORM::AndroidActivity::Bridge().CallStatic(
-        BranchIO_Android::CLASS_NAME, r_method, r_signature, std::span<const JavaValue>(r_args.begin(), r_args.size()));
-}
-
-std::optional<std::string> OptionalText(const JavaValue& r_value, std::string_view r_what) {
-    if (std::holds_alternative<std::monostate>(r_value)) return std::nullopt;
-    if (auto* text = std::get_if<std::string>(&r_value)) return *text;
-    throw JavaException(std::string(r_what) + " is no String");
-}
 
 JavaValue Arg(std::span<const JavaValue> r_args, std::size_t r_index) {
     return r_index < r_args.size() ? r_args[r_index] : JavaValue();
@@ -39,18 +30,18 @@ void BranchIO_Android::SetListeners(ParamsListener r_onInitializeParamsListener,
     }
     // The listener keeps its parent alive as long as the Java side holds it.
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
-        LISTENER, GAMEPLATFORM::ProxyEntry::Make(
-                      "BranchIO_Android.OnListener",
-                      [parent = shared_from_this()](std::string_view r_method, std::span<const JavaValue> r_args) {
-                          if (r_method == "onInitFinished")
-                              parent->OnInitFinished(OptionalText(Arg(r_args, 0), "onInitFinished's text"));
-                          else if (r_method == "onLinkCreate")
-                              parent->OnLinkCreate(GAMEPLATFORM::ProxyEntry::Int(r_args, 0),
-                                                   OptionalText(Arg(r_args, 1), "the error").value_or(""),
-                                                   OptionalText(Arg(r_args, 2), "the link").value_or(""));
-                          return JavaValue();
-                      }));
-    Call("SetListeners", "(Lcom/corvan/game/BranchIO$OnListener;)V", {listener});
+        LISTENER, GAMEPLATFORM::ProxyEntry::Make("BranchIO_Android.OnListener", [parent = shared_from_this()](
+                                                                                    std::string_view r_method,
+                                                                                    std::span<const JavaValue> r_args) {
+            if (r_method == "onInitFinished")
+                parent->OnInitFinished(GAMEPLATFORM::PlugIn::OptionalText(Arg(r_args, 0), "onInitFinished's text"));
+            else if (r_method == "onLinkCreate")
+                parent->OnLinkCreate(GAMEPLATFORM::ProxyEntry::Int(r_args, 0),
+                                     GAMEPLATFORM::PlugIn::OptionalText(Arg(r_args, 1), "the error").value_or(""),
+                                     GAMEPLATFORM::PlugIn::OptionalText(Arg(r_args, 2), "the link").value_or(""));
+            return JavaValue();
+        }));
+    g_plugIn.Call("SetListeners", "(Lcom/corvan/game/BranchIO$OnListener;)V", {listener});
 }
 
 void BranchIO_Android::OnInitFinished(const std::optional<std::string>& r_json) {
@@ -72,18 +63,21 @@ void BranchIO_Android::OnLinkCreate(std::int32_t r_error_code, const std::string
 }
 
 std::optional<std::string> BranchIO_Android::GetFirstReferringParams() {
-    return OptionalText(Call("GetFirstReferringParams", "()Ljava/lang/String;"), "GetFirstReferringParams");
+    return GAMEPLATFORM::PlugIn::OptionalText(g_plugIn.Call("GetFirstReferringParams", "()Ljava/lang/String;"),
+                                              "GetFirstReferringParams");
 }
 
 std::optional<std::string> BranchIO_Android::GetLatestReferringParams() {
-    return OptionalText(Call("GetLatestReferringParams", "()Ljava/lang/String;"), "GetLatestReferringParams");
+    return GAMEPLATFORM::PlugIn::OptionalText(g_plugIn.Call("GetLatestReferringParams", "()Ljava/lang/String;"),
+                                              "GetLatestReferringParams");
 }
 
 void BranchIO_Android::CreateUrl(const std::string& r_identifier, const std::string& r_title,
                                  const std::string& r_description, const std::string& r_imageUrl,
                                  const std::string& r_params) {
-    Call("CreateUrl", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         {r_identifier, r_title, r_description, r_imageUrl, r_params});
+    g_plugIn.Call("CreateUrl",
+                  "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                  {r_identifier, r_title, r_description, r_imageUrl, r_params});
 }
 
 namespace {

@@ -5,33 +5,27 @@
 #include <variant>
 
 #include "bridges/AndroidActivity.h"
+#include "bridges/PlugIn.h"
 #include "bridges/ProxyEntry.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 
 namespace GAME {
 namespace {
 
-using platform::java::JavaException;
+constexpr GAMEPLATFORM::PlugIn g_plugIn{LocationMgrAndroid::NAME_ANDROID_CLASS};
+
 using platform::java::JavaValue;
 
-JavaValue Call(std::string_view r_method, std::string_view r_signature, std::initializer_list<JavaValue> r_args = {}) {
-    return GAMEPLATFORM::AndroidActivity::Bridge().CallStatic(
-        LocationMgrAndroid::NAME_ANDROID_CLASS, r_method, r_signature,
-        std::span<const JavaValue>(r_args.begin(), r_args.size()));
-}
-
 bool Truth(std::string_view r_method) {
-    JavaValue answer = Call(r_method, "()Z");
-    if (auto* value = std::get_if<bool>(&answer)) return *value;
-    throw JavaException(std::string(r_method) + " answered a value of another type");
+    return GAMEPLATFORM::PlugIn::Expect<bool>(g_plugIn.Call(r_method, "()Z"), r_method);
 }
 
 }  // namespace
 
-void LocationMgrAndroid::OnInitialize() { Call("OnInitialize", "()V"); }
+void LocationMgrAndroid::OnInitialize() { g_plugIn.Call("OnInitialize", "()V"); }
 bool LocationMgrAndroid::HasLocationPermissions() { return Truth("HasLocationPermissions"); }
 bool LocationMgrAndroid::IsSystemLocationOpened() { return Truth("IsSystemLocationOpened"); }
-void LocationMgrAndroid::OpenSystemLocationSettings() { Call("OpenSystemLocationSettings", "()V"); }
+void LocationMgrAndroid::OpenSystemLocationSettings() { g_plugIn.Call("OpenSystemLocationSettings", "()V"); }
 
 void LocationMgrAndroid::ShowLocationAuthorizationDialog() {
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
@@ -43,8 +37,8 @@ void LocationMgrAndroid::ShowLocationAuthorizationDialog() {
                                                    GAMEPLATFORM::ProxyEntry::Int(r_args, 0) != 0);
                                            return JavaValue();
                                        }));
-    Call("ShowLocationAuthorizationDialog", "(Lcom/corvan/game/LocationMgr$OnRequestAuthorizationCompleted;)V",
-         {listener});
+    g_plugIn.Call("ShowLocationAuthorizationDialog", "(Lcom/corvan/game/LocationMgr$OnRequestAuthorizationCompleted;)V",
+                  {listener});
 }
 
 void LocationMgrAndroid::GetAltitude() {
@@ -59,7 +53,7 @@ void LocationMgrAndroid::GetAltitude() {
                                            LocationMgr::OnGetAltitudeCompleted(json);
                                            return JavaValue();
                                        }));
-    Call("GetAltitude", "(Lcom/corvan/game/LocationMgr$OnGetAltitudeCompleted;)V", {listener});
+    g_plugIn.Call("GetAltitude", "(Lcom/corvan/game/LocationMgr$OnGetAltitudeCompleted;)V", {listener});
 }
 
 namespace {

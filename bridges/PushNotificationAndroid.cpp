@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "bridges/AndroidActivity.h"
+#include "bridges/PlugIn.h"
 #include "bridges/ProxyEntry.h"
 #include "bridges/PushNotification.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
@@ -12,23 +13,13 @@
 namespace GAME::NOTIFICATION {
 namespace {
 
-using platform::java::JavaException;
+constexpr GAMEPLATFORM::PlugIn g_plugIn{Android::CLASS_NAME};
+
 using platform::java::JavaValue;
 
-JavaValue Call(std::string_view r_method, std::string_view r_signature, std::initializer_list<JavaValue> r_args = {}) {
-    return GAMEPLATFORM::AndroidActivity::Bridge().CallStatic(
-        Android::CLASS_NAME, r_method, r_signature, std::span<const JavaValue>(r_args.begin(), r_args.size()));
-}
-
-template <class T>
-T Expect(const JavaValue& r_value, std::string_view r_method) {
-    if (auto* held = std::get_if<T>(&r_value)) return *held;
-    throw JavaException(std::string(r_method) + " answered a value of another type");
-}
-
 std::optional<std::string> OptionalText(std::span<const JavaValue> r_args, std::size_t r_index) {
-    if (r_index >= r_args.size() || std::holds_alternative<std::monostate>(r_args[r_index])) return std::nullopt;
-    return Expect<std::string>(r_args[r_index], "the callback's text");
+    if (r_index >= r_args.size()) return std::nullopt;
+    return GAMEPLATFORM::PlugIn::OptionalText(r_args[r_index], "the callback's text");
 }
 
 JavaValue OnListener(std::string_view r_method, std::span<const JavaValue> r_args) {
@@ -49,35 +40,38 @@ void Android::OnInitialize() {
     // A failing listener answers false to "onMessage": the neutral answer of a boolean callback.
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
         LISTENER, GAMEPLATFORM::ProxyEntry::Make("NOTIFICATION.Android.OnListener", &OnListener));
-    Call("OnInitialize", "(Lcom/corvan/game/PushNotification$OnListener;)V", {listener});
+    g_plugIn.Call("OnInitialize", "(Lcom/corvan/game/PushNotification$OnListener;)V", {listener});
 }
 
 std::optional<std::string> Android::GetData() {
-    JavaValue data = Call("GetData", "()Ljava/lang/String;");
-    if (std::holds_alternative<std::monostate>(data)) return std::nullopt;
-    return Expect<std::string>(data, "GetData");
+    return GAMEPLATFORM::PlugIn::OptionalText(g_plugIn.Call("GetData", "()Ljava/lang/String;"), "GetData");
 }
 
 PushMessageType Android::GetMessageType() {
-    return static_cast<PushMessageType>(Expect<std::int32_t>(Call("GetMessageType", "()I"), "GetMessageType"));
+    return static_cast<PushMessageType>(
+        GAMEPLATFORM::PlugIn::Expect<std::int32_t>(g_plugIn.Call("GetMessageType", "()I"), "GetMessageType"));
 }
 
 bool Android::NotificationDelay(std::int32_t r_id, const std::string& r_title, const std::string& r_content,
                                 float r_delay, const std::string& r_params) {
-    return Expect<bool>(Call("NotificationDelay", "(ILjava/lang/String;Ljava/lang/String;FLjava/lang/String;)Z",
-                             {r_id, r_title, r_content, r_delay, r_params}),
-                        "NotificationDelay");
+    return GAMEPLATFORM::PlugIn::Expect<bool>(
+        g_plugIn.Call("NotificationDelay", "(ILjava/lang/String;Ljava/lang/String;FLjava/lang/String;)Z",
+                      {r_id, r_title, r_content, r_delay, r_params}),
+        "NotificationDelay");
 }
 
-void Android::StopNotificationDelay(std::int32_t r_id) { Call("StopNotificationDelay", "(I)V", {r_id}); }
+void Android::StopNotificationDelay(std::int32_t r_id) { g_plugIn.Call("StopNotificationDelay", "(I)V", {r_id}); }
 
 bool Android::ContainsNotificationDelay(std::int32_t r_id) {
-    return Expect<bool>(Call("ContainsNotificationDelay", "(I)Z", {r_id}), "ContainsNotificationDelay");
+    return GAMEPLATFORM::PlugIn::Expect<bool>(g_plugIn.Call("ContainsNotificationDelay", "(I)Z", {r_id}),
+                                              "ContainsNotificationDelay");
 }
 
-bool Android::ContainsPermission() { return Expect<bool>(Call("ContainsPermission", "()Z"), "ContainsPermission"); }
+bool Android::ContainsPermission() {
+    return GAMEPLATFORM::PlugIn::Expect<bool>(g_plugIn.Call("ContainsPermission", "()Z"), "ContainsPermission");
+}
 
-void Android::OpenSettings() { Call("OpenSettings", "()V"); }
+void Android::OpenSettings() { g_plugIn.Call("OpenSettings", "()V"); }
 
 namespace {
 
