@@ -7,6 +7,7 @@
 
 #include "boot/HotfixHelper.h"
 #include "boot/Main.h"
+#include "bridges/GamePlatform.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
 #include "core/lifecycle/Log.h"
@@ -17,6 +18,8 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/java/JavaBridge.h"
+#include "platform/jvm/JvmRuntime.h"
 
 namespace app {
 
@@ -54,6 +57,28 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
     } restoreDevice;
 
     const auto& settings = device.settings();
+    // The app's Java side: the JVM with the Java stand-ins (or the class path the settings name),
+    // after the managed runtime. A run with java=false, or whose JVM cannot start, goes on without
+    // one and the bridges give their defaults.
+    if (settings.GetBool("java", true)) {
+        try {
+            platform::java::JavaBridge& java = platform::jvm::JvmRuntime::Start(
+                {.classPath = {settings.Get("java_class_path", GAMEHOST_STANDIN_CLASSES)}});
+            // Where the app's Java side finds the packaged files on this machine.
+            const platform::java::JavaValue packaged[] = {std::string("gamehost.packaged"),
+                                                          device.streamingAssetsPath()};
+            java.CallStatic("java.lang.System", "setProperty",
+                            "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", packaged);
+            platform::java::SetCurrent(&java);
+        } catch (const std::exception& e) {
+            RURIZODEVU::Log::Error(std::string("gamehost: no Java side: ") + e.what());
+        }
+    }
+    struct RestoreJava {
+        ~RestoreJava() { platform::java::SetCurrent(nullptr); }
+    } restoreJava;
+    GAMEPLATFORM::GamePlatform::SetQuitHandler(&HostApp::RequestStop);
+
     const int frames = settings.GetInt("frames", 180);
     const double fps = settings.GetDouble("fps", 60.0);
 

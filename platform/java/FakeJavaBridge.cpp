@@ -28,12 +28,40 @@ JavaValue FakeJavaBridge::CallStatic(std::string_view r_class, std::string_view 
     return handler ? handler(r_args) : JavaValue{};
 }
 
-JavaValue FakeJavaBridge::CallMethod(const JavaObjectRef&, std::string_view r_method, std::string_view r_signature,
-                                     std::span<const JavaValue> r_args) {
+JavaValue FakeJavaBridge::CallMethod(const JavaObjectRef& r_object, std::string_view r_method,
+                                     std::string_view r_signature, std::span<const JavaValue> r_args) {
+    MethodHandler handler;
+    {
+        std::scoped_lock lock(m_mutex);
+        m_calls.push_back(Call{std::string(), std::string(r_method), std::string(r_signature),
+                               std::vector<JavaValue>(r_args.begin(), r_args.end())});
+        if (auto found = m_methods.find(r_method); found != m_methods.end()) handler = found->second;
+    }
+    return handler ? handler(r_object, r_args) : JavaValue{};
+}
+
+JavaObjectRef FakeJavaBridge::NewObject(std::string_view r_class, std::string_view r_signature,
+                                        std::span<const JavaValue> r_args) {
     std::scoped_lock lock(m_mutex);
-    m_calls.push_back(Call{std::string(), std::string(r_method), std::string(r_signature),
+    m_calls.push_back(Call{std::string(r_class), "<init>", std::string(r_signature),
                            std::vector<JavaValue>(r_args.begin(), r_args.end())});
-    return JavaValue{};
+    return std::make_shared<FakeObject>(std::string(r_class));
+}
+
+JavaValue FakeJavaBridge::GetField(const JavaObjectRef&, std::string_view r_field, std::string_view) {
+    std::scoped_lock lock(m_mutex);
+    auto found = m_objectFields.find(r_field);
+    return found == m_objectFields.end() ? JavaValue{} : found->second;
+}
+
+void FakeJavaBridge::OnMethod(std::string r_method, MethodHandler r_handler) {
+    std::scoped_lock lock(m_mutex);
+    m_methods[std::move(r_method)] = std::move(r_handler);
+}
+
+void FakeJavaBridge::SetField(std::string r_field, JavaValue r_value) {
+    std::scoped_lock lock(m_mutex);
+    m_objectFields[std::move(r_field)] = std::move(r_value);
 }
 
 JavaValue FakeJavaBridge::GetStaticField(std::string_view r_class, std::string_view r_field, std::string_view) {

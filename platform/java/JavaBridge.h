@@ -48,6 +48,11 @@ public:
                                  std::span<const JavaValue> r_args) = 0;
     virtual JavaValue GetStaticField(std::string_view r_class, std::string_view r_field,
                                      std::string_view r_signature) = 0;
+    // A new object of the class through the constructor of r_signature (its result is "V").
+    virtual JavaObjectRef NewObject(std::string_view r_class, std::string_view r_signature,
+                                    std::span<const JavaValue> r_args) = 0;
+    virtual JavaValue GetField(const JavaObjectRef& r_object, std::string_view r_field,
+                               std::string_view r_signature) = 0;
     // A new Java object implementing the interface (binary name, e.g. "a.b.C$Listener") whose calls
     // go to r_handler.
     virtual JavaObjectRef NewProxy(std::string_view r_interface, std::shared_ptr<ProxyHandler> r_handler) = 0;

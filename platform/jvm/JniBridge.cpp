@@ -514,6 +514,59 @@ JavaValue JniBridge::GetStaticField(std::string_view r_class, std::string_view r
     }
 }
 
+JavaObjectRef JniBridge::NewObject(std::string_view r_class, std::string_view r_signature,
+                                   std::span<const JavaValue> r_args) {
+    JNIEnv* env = JniEnv::Current();
+    const Signature signature = Parse(r_signature);
+    if (signature.result != "V") throw JavaException("a constructor answers V: " + std::string(r_signature));
+    if (r_args.size() != signature.parameters.size())
+        throw JavaException("the constructor takes " + std::to_string(signature.parameters.size()) +
+                            " arguments, given " + std::to_string(r_args.size()));
+    LocalFrame frame(env, static_cast<jint>(r_args.size() + 8));
+    jclass type = m_impl->Class(env, r_class);
+    jmethodID constructor = env->GetMethodID(type, "<init>", std::string(r_signature).c_str());
+    if (constructor == nullptr) JniEnv::ThrowPending(env);
+    std::vector<jvalue> args;
+    args.reserve(r_args.size());
+    for (std::size_t i = 0; i < r_args.size(); ++i) args.push_back(ToJava(env, r_args[i], signature.parameters[i], i));
+    jobject created = env->NewObjectA(type, constructor, args.data());
+    JniEnv::ThrowPending(env);
+    return Keep(env, created);
+}
+
+JavaValue JniBridge::GetField(const JavaObjectRef& r_object, std::string_view r_field, std::string_view r_signature) {
+    jobject object = ObjectOf(r_object);
+    if (object == nullptr) throw JavaException("no Java object to read " + std::string(r_field) + " of");
+    std::string_view descriptor = NextDescriptor(r_signature);
+    if (descriptor.empty() || descriptor.size() != r_signature.size() || descriptor == "V")
+        throw JavaException("malformed field signature: " + std::string(r_signature));
+    JNIEnv* env = JniEnv::Current();
+    LocalFrame frame(env, 8);
+    jclass type = env->GetObjectClass(object);
+    jfieldID field = env->GetFieldID(type, std::string(r_field).c_str(), std::string(r_signature).c_str());
+    if (field == nullptr) JniEnv::ThrowPending(env);
+    switch (r_signature.front()) {
+        case 'Z':
+            return env->GetBooleanField(object, field) != JNI_FALSE;
+        case 'B':
+            return static_cast<std::int32_t>(env->GetByteField(object, field));
+        case 'C':
+            return static_cast<std::int32_t>(env->GetCharField(object, field));
+        case 'S':
+            return static_cast<std::int32_t>(env->GetShortField(object, field));
+        case 'I':
+            return static_cast<std::int32_t>(env->GetIntField(object, field));
+        case 'J':
+            return static_cast<std::int64_t>(env->GetLongField(object, field));
+        case 'F':
+            return env->GetFloatField(object, field);
+        case 'D':
+            return env->GetDoubleField(object, field);
+        default:
+            return FromJavaObject(env, env->GetObjectField(object, field), std::string(r_signature));
+    }
+}
+
 JavaObjectRef JniBridge::NewProxy(std::string_view r_interface, std::shared_ptr<java::ProxyHandler> r_handler) {
     if (!r_handler) throw JavaException("no handler for a proxy of " + std::string(r_interface));
     JNIEnv* env = JniEnv::Current();

@@ -25,6 +25,10 @@ public:
                                std::string_view r_signature, std::span<const java::JavaValue> r_args) override;
     java::JavaValue GetStaticField(std::string_view r_class, std::string_view r_field,
                                    std::string_view r_signature) override;
+    java::JavaObjectRef NewObject(std::string_view r_class, std::string_view r_signature,
+                                  std::span<const java::JavaValue> r_args) override;
+    java::JavaValue GetField(const java::JavaObjectRef& r_object, std::string_view r_field,
+                             std::string_view r_signature) override;
     java::JavaObjectRef NewProxy(std::string_view r_interface, std::shared_ptr<java::ProxyHandler> r_handler) override;
     // The bridge's UI thread runs the work in order; what it throws is logged.
     void RunOnUiThread(std::function<void()> r_work) override;

@@ -1,6 +1,11 @@
+using System;
+using System.Runtime.CompilerServices;
+
 namespace GAME
 {
-    // The push-notification facade's types that interpreted code implements and receives.
+    // Push token and messages, relayed to the one listener the game registers, and local
+    // notifications. The listener is called on the plug-in's thread; what it throws is logged and
+    // a message then answers false.
     public static partial class PushNotification
     {
         // The app's state when a push message arrived, as the plug-in reports it.
@@ -19,5 +24,32 @@ namespace GAME
             // The answer goes back to the plug-in.
             bool OnMessageReceive(MessageType r_message_type, string r_message);
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void OnInitialize();
+
+        // Null clears the listener; a listener gets the last token and a message the plug-in holds.
+        public static void SetLintener(IListener r_lintener)
+        {
+            if (r_lintener == null)
+            {
+                SetHostLintener(null, null);
+                return;
+            }
+            SetHostLintener(r_lintener.OnTokenRefresh,
+                            (r_type, r_message) => r_lintener.OnMessageReceive((MessageType)r_type, r_message));
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void StopNotificationDelay(int r_id);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool ContainsNotificationDelay(int r_id);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool ContainsPermission();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void OpenSettings();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void SetHostLintener(Action<string, int, string> r_onToken, Func<int, string, bool> r_onMessage);
     }
 }

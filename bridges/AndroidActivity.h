@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/java/JavaBridge.h"
+
+namespace GAMEPLATFORM {
+
+// The app's current activity as the Java side keeps it: the host activity class holds it in a
+// static field (the app's launch activity sets it in onCreate).
+class AndroidActivity {
+public:
+    static constexpr std::string_view HOLDER_CLASS = "com.corvan.game.GameActivity";
+    static constexpr std::string_view FIELD = "currentActivity";
+    static constexpr std::string_view FIELD_SIGNATURE = "Landroid/app/Activity;";
+
+    AndroidActivity() = delete;
+
+    // The running bridge; throws JavaException when the run has no Java side.
+    static platform::java::JavaBridge& Bridge();
+    // The current activity; throws JavaException when there is none.
+    static platform::java::JavaObjectRef Current(platform::java::JavaBridge& r_bridge);
+};
+
+}  // namespace GAMEPLATFORM

@@ -1,0 +1,10 @@
+package com.corvan.game;
+
+import android.app.Activity;
+
+// The app's launch activity; it keeps the running activity for the host.
+public class GameActivity extends Activity {
+    public static Activity currentActivity = new GameActivity();
+
+    public GameActivity() { super("com.corvan.game"); }
+}

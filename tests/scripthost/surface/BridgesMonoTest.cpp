@@ -1,0 +1,152 @@
+// Interpreted code on the embedded Mono using the platform bridges (managed/fixtures/Bridges.cs),
+// with the JVM started after Mono and the Java stand-ins of the app's side. One process per case
+// (CTest).
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridges/AlertDialogInter.h"
+#include "bridges/BranchIO.h"
+#include "bridges/GamePlatform.h"
+#include "bridges/InAppReviewInter.h"
+#include "bridges/LocationMgr.h"
+#include "bridges/PushNotification.h"
+#include "core/calltable/InterClassHelper.h"
+#include "core/calltable/InterClassHelperAdaptor.h"
+#include "platform/clr/Runtime.h"
+#include "platform/jvm/JvmRuntime.h"
+#include "scripthost/ClrController.h"
+#include "tests/clr/support/ClrFixtures.h"
+#include "tests/content/ContentFixture.h"
+
+namespace {
+
+using IL::ClrController;
+using platform::clr::Value;
+using platform::java::JavaValue;
+
+constexpr const char* kDemo = "GAME.BridgesDemo";
+
+class BridgesOnMono : public contenttest::ContentTest {
+protected:
+    BridgesOnMono() {
+        platform::clr::Runtime::Start();
+        ClrController::Load(std::make_shared<std::vector<std::uint8_t>>(clrtest::ReadManaged("DllHostServices.dll")),
+                            nullptr);
+        GAME::InterClassHelper::SetAdaptor(std::make_shared<GAME::InterClassHelperAdaptor>());
+        GAMEPLATFORM::GamePlatform::Reset();
+        GAMEPLATFORM::AlertDialogInter::Reset();
+        GAMEPLATFORM::InAppReviewInter::Reset();
+    }
+    ~BridgesOnMono() override {
+        platform::java::SetCurrent(nullptr);
+        GAME::InterClassHelper::SetAdaptor(nullptr);
+    }
+
+    // The JVM, second after Mono.
+    platform::java::JavaBridge& StartJava() {
+        platform::java::JavaBridge& java = platform::jvm::JvmRuntime::Start({.classPath = {GAMEHOST_STANDIN_CLASSES}});
+        platform::java::SetCurrent(&java);
+        return java;
+    }
+    static void DrainUiThread(platform::java::JavaBridge& r_java) {
+        std::promise<void> ran;
+        r_java.RunOnUiThread([&] { ran.set_value(); });
+        ran.get_future().wait();
+    }
+    static std::string Result(const std::string& r_name) { return Call("Result", {Value(r_name)}); }
+    static std::string Call(const char* r_function, std::vector<Value> r_args = {}) {
+        Value result = ClrController::CallFunction(kDemo, r_function, {}, r_args);
+        return result.TryText() ? *result.TryText() : "<none>";
+    }
+};
+
+TEST_F(BridgesOnMono, DeviceServicesAndTheRegionComeFromThePlugIn) {
+    StartJava();
+    EXPECT_EQ(Call("Device"), "Corvan|1.0.0|100|True|TW|zh-Hant-TW");
+    EXPECT_EQ(Call("Icon"), "none");
+    EXPECT_EQ(Call("Failure", {Value(std::string("ShareUrl"))}), "none");
+}
+
+TEST_F(BridgesOnMono, WithoutAJavaSideTheOperationsFailWithTheirOwnExceptionKinds) {
+    platform::java::SetCurrent(nullptr);
+    EXPECT_EQ(Call("Failure", {Value(std::string("ShareUrl"))}),
+              "System.NotSupportedException: GAMEPLATFORM.GamePlatform.ShareUrl不支持平台Android");
+    EXPECT_EQ(Call("Failure", {Value(std::string("GetAppIcon"))}),
+              "System.NotImplementedException: GAMEPLATFORM.GamePlatform.GetAppIcon不支持平台Android");
+    EXPECT_EQ(Call("Failure", {Value(std::string("RestartApplication"))}),
+              "System.PlatformNotSupportedException: Operation is not supported on this platform.");
+    EXPECT_NE(Call("Failure", {Value(std::string("GetCountryCode"))}).find("System.Exception: no Java runtime"),
+              std::string::npos);
+}
+
+TEST_F(BridgesOnMono, AnAwaitedDialogResumesOnTheMainThreadWithTheButtonPressed) {
+    platform::java::JavaBridge& java = StartJava();
+    Call("ShowDialog", {Value(std::string("first")), Value(std::string("更新"))});
+    Call("ShowDialog", {Value(std::string("second")), Value(std::string("again"))});
+    ASSERT_TRUE(FramesUntil([] { return !Result("second").empty(); }));
+    EXPECT_EQ(Result("second"), "POSITION");  // one dialog at a time
+    DrainUiThread(java);
+    // The press comes on the UI thread; the awaiting routine resumes on the main thread, in a frame.
+    std::thread ui([&] {
+        const JavaValue neutral[] = {std::int32_t{-3}};
+        EXPECT_TRUE(std::get<bool>(java.CallStatic("android.app.AlertDialog", "press", "(I)Z", neutral)));
+    });
+    ui.join();
+    EXPECT_EQ(Result("first"), "");
+    ASSERT_TRUE(FramesUntil([] { return !Result("first").empty(); }));
+    EXPECT_EQ(Result("first"), "NEUTRA");
+}
+
+TEST_F(BridgesOnMono, TheReviewAnswersOnceAProcess) {
+    StartJava();
+    Call("Review", {Value(std::string("first"))});
+    Call("Review", {Value(std::string("second"))});
+    ASSERT_TRUE(FramesUntil([] { return !Result("first").empty() && !Result("second").empty(); }));
+    EXPECT_EQ(Result("first"), "True");
+    EXPECT_EQ(Result("second"), "False");
+}
+
+TEST_F(BridgesOnMono, InterpretedListenersHearThePlugInOnItsOwnThreads) {
+    platform::java::JavaBridge& java = StartJava();
+    GAME::PushNotification::Reset();
+    GAME::BranchIO::Reset();
+    Call("Listen");
+    EXPECT_EQ(Result("url"), "https://corvan.app.link/invite||0");
+    const JavaValue token[] = {std::string("fcm"), std::int32_t{0}, JavaValue()};
+    java.CallStatic("com.corvan.game.PushNotification", "token", "(Ljava/lang/String;ILjava/lang/String;)V", token);
+    EXPECT_EQ(Result("token"), "fcm 0 ");
+    const JavaValue message[] = {std::string("{\"gift\":1}"), std::int32_t{1}};
+    EXPECT_TRUE(std::get<bool>(
+        java.CallStatic("com.corvan.game.PushNotification", "message", "(Ljava/lang/String;I)Z", message)));
+    EXPECT_EQ(Result("message"), "BACKGROUND {\"gift\":1}");
+    const JavaValue failing[] = {std::string("throw"), std::int32_t{0}};
+    EXPECT_FALSE(std::get<bool>(
+        java.CallStatic("com.corvan.game.PushNotification", "message", "(Ljava/lang/String;I)Z", failing)));
+    EXPECT_TRUE(log().Contains("listener failure"));
+    const JavaValue json[] = {std::string("{\"room\":\"7\"}")};
+    java.CallStatic("com.corvan.game.BranchIO", "initFinished", "(Ljava/lang/String;)V", json);
+    EXPECT_EQ(Result("params"), "{\"room\":\"7\"}");
+}
+
+TEST_F(BridgesOnMono, AnAwaitedPositionResumesWithTheReading) {
+    platform::java::JavaBridge& java = StartJava();
+    GAME::LocationMgr::Reset();
+    GAME::LocationMgr::OnInitialize();
+    Call("Locate", {Value(std::string("a"))});
+    Call("Locate", {Value(std::string("b"))});
+    std::thread plugIn([&] {
+        const JavaValue json[] = {std::string(R"({"success":true,"latitude":25.5,"longitude":121.25})")};
+        java.CallStatic("com.corvan.game.LocationMgr", "locate", "(Ljava/lang/String;)V", json);
+    });
+    plugIn.join();
+    ASSERT_TRUE(FramesUntil([] { return !Result("b").empty(); }));
+    EXPECT_EQ(Result("a"), "True 25.5 121.25");
+    EXPECT_EQ(Result("b"), "True 25.5 121.25");
+}
+
+}  // namespace
