@@ -5,10 +5,13 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "bridges/NotSupportedException.h"
 #include "bridges/PlatformNotSupportedException.h"
 #include "core/calltable/InterClassHelper.h"
+#include "core/util/AtomicFile.h"
 #include "core/util/Exception.h"
 #include "core/util/NotImplementedException.h"
 #include "platform/device/Device.h"
@@ -38,6 +41,19 @@ std::string DeviceUniqueIdentifier() {
     std::ifstream machine("/etc/machine-id");
     std::string id;
     std::getline(machine, id);
+    if (!id.empty()) return id;
+    // A machine without an id of its own (a container, a minimal root): one made once for this
+    // installation and kept beside its data, so it stays the same from run to run.
+    const std::string kept = settings.Get("data_root") + "/device_id";
+    std::ifstream stored(kept);
+    std::getline(stored, id);
+    if (id.size() == 32) return id;
+    std::random_device random;
+    static constexpr char kHex[] = "0123456789abcdef";
+    id.assign(32, '0');
+    for (char& c : id) c = kHex[random() & 15];
+    if (!core::WriteFileAtomically(kept, std::vector<std::uint8_t>(id.begin(), id.end())))
+        platform::log::Error("device id not kept: " + kept);
     return id;
 }
 std::string DeviceModel() { return platform::device::Current().settings().Get("device_model", "Linux PC"); }
