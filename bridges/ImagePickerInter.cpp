@@ -101,21 +101,22 @@ core::Task<void> ImagePickerInter::OnLoad(core::TaskCompletionSource<TextureRef>
         }
         {
             auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
-                LISTENER, GAMEPLATFORM::ProxyEntry::Make(
-                              "ImagePickerInter.OnLaunchBillingFlowListener",
-                              [](std::string_view r_method, std::span<const JavaValue> r_args) {
-                                  if (r_method == "onCallback") {
-                                      std::string path;
-                                      if (r_args.size() > 1)
-                                          path = GAMEPLATFORM::PlugIn::OptionalText(r_args[1], "onCallback")
-                                                     .value_or(std::string());
-                                      OnResult(GAMEPLATFORM::ProxyEntry::Int(r_args, 0), std::move(path));
-                                  }
-                                  return JavaValue();
-                              }));
+                LISTENER,
+                GAMEPLATFORM::ProxyEntry::Make(
+                    "ImagePickerInter.OnLaunchBillingFlowListener",
+                    [](std::string_view r_method, std::span<const JavaValue> r_args) {
+                        if (r_method == "onCallback") {
+                            std::string path;
+                            if (r_args.size() > 1)
+                                path =
+                                    GAMEPLATFORM::PlugIn::OptionalText(r_args[1], "onCallback").value_or(std::string());
+                            OnResult(GAMEPLATFORM::ProxyEntry::Int(r_args, 0), std::move(path));
+                        }
+                        return JavaValue();
+                    }));
             constexpr GAMEPLATFORM::PlugIn plugIn{JAVA_CLASS};
-            plugIn.Call(r_album ? "OpenAlbum" : "OpenCamera",
-                        "(IILcom/corvan/game/ImagePickerActivity$OnListener;)V", {r_width, r_height, listener});
+            plugIn.Call(r_album ? "OpenAlbum" : "OpenCamera", "(IILcom/corvan/game/ImagePickerActivity$OnListener;)V",
+                        {r_width, r_height, listener});
         }
         std::optional<Result> answer = Look();
         while (!answer) {
@@ -134,11 +135,11 @@ core::Task<void> ImagePickerInter::OnLoad(core::TaskCompletionSource<TextureRef>
             co_return;
         }
         const platform::engine::FileReadRequest::Outcome read = co_await ReadAll(answer->path);
-        if (!read.error.empty()) throw core::Exception("the picture " + answer->path + " cannot be read: " + read.error);
+        if (!read.error.empty())
+            throw core::Exception("the picture " + answer->path + " cannot be read: " + read.error);
         if (read.bytes->size() < read.length) {
-            platform::log::Error("ImagePicker 读取本地图片失败 , error = " + code +
-                                 " , 读取到的大小 : " + std::to_string(read.bytes->size()) +
-                                 " , 文件大小 : " + std::to_string(read.length));
+            platform::log::Error("ImagePicker 读取本地图片失败 , error = " + code + " , 读取到的大小 : " +
+                                 std::to_string(read.bytes->size()) + " , 文件大小 : " + std::to_string(read.length));
             r_tsk.TrySetResult(nullptr);
             co_return;
         }
@@ -157,7 +158,9 @@ core::Task<void> ImagePickerInter::OnLoad(core::TaskCompletionSource<TextureRef>
 
 namespace {
 
-core::Value Loaded(core::Task<TextureRef> r_task) { return core::Value(std::make_shared<core::Task<TextureRef>>(r_task)); }
+core::Value Loaded(core::Task<TextureRef> r_task) {
+    return core::Value(std::make_shared<core::Task<TextureRef>>(r_task));
+}
 
 const GAME::CallTableRow g_loadFromAlbum(
     "GAME.ImagePickerInter", "LoadFromAlbum",
@@ -170,8 +173,9 @@ const GAME::CallTableRow g_loadFromAlbum(
 const GAME::CallTableRow g_loadFromCamera(
     "GAME.ImagePickerInter", "LoadFromCamera",
     [](const core::Value&, std::span<const core::Value> r_params) {
-        return Loaded(ImagePickerInter::LoadFromCamera(InterClassHelperAdaptor::Arg(r_params, 0).Unbox<std::int32_t>(),
-                                                       InterClassHelperAdaptor::Arg(r_params, 1).Unbox<std::int32_t>()));
+        return Loaded(
+            ImagePickerInter::LoadFromCamera(InterClassHelperAdaptor::Arg(r_params, 0).Unbox<std::int32_t>(),
+                                             InterClassHelperAdaptor::Arg(r_params, 1).Unbox<std::int32_t>()));
     },
     [] { return platform::java::Current() != nullptr; });
 

@@ -33,22 +33,22 @@ void MediaRecorderAndroid::OnInitialize() {
     // The listener holds its parent weakly: the plug-in may keep it past the platform object.
     std::weak_ptr<MediaRecorderAndroid> parent = weak_from_this();
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
-        LISTENER, GAMEPLATFORM::ProxyEntry::Make(
-                      "MediaRecorder$OnListener",
-                      [parent](std::string_view r_method, std::span<const JavaValue> r_args) {
-                          if (r_method == "OnRequestUserAuthorizationCompleted") {
-                              MediaRecorder::OnRequestUserAuthorizationCompleted(Flag(r_args, 0));
-                          } else if (r_method == "OnRecordCompleted") {
-                              const bool success = Flag(r_args, 0);
-                              if (auto self = parent.lock())
-                                  self->OnRecordCompleted(success, Name(r_args, 1));
-                              else
-                                  MediaRecorder::OnRecordCompleted(success, Name(r_args, 1));
-                          } else if (r_method == "OnPlayCompleted") {
-                              MediaRecorder::OnPlayCompleted(Flag(r_args, 0), Name(r_args, 1));
-                          }
-                          return JavaValue();
-                      }));
+        LISTENER,
+        GAMEPLATFORM::ProxyEntry::Make("MediaRecorder$OnListener",
+                                       [parent](std::string_view r_method, std::span<const JavaValue> r_args) {
+                                           if (r_method == "OnRequestUserAuthorizationCompleted") {
+                                               MediaRecorder::OnRequestUserAuthorizationCompleted(Flag(r_args, 0));
+                                           } else if (r_method == "OnRecordCompleted") {
+                                               const bool success = Flag(r_args, 0);
+                                               if (auto self = parent.lock())
+                                                   self->OnRecordCompleted(success, Name(r_args, 1));
+                                               else
+                                                   MediaRecorder::OnRecordCompleted(success, Name(r_args, 1));
+                                           } else if (r_method == "OnPlayCompleted") {
+                                               MediaRecorder::OnPlayCompleted(Flag(r_args, 0), Name(r_args, 1));
+                                           }
+                                           return JavaValue();
+                                       }));
     g_plugIn.Call("SetOnListener", "(Lcom/corvan/game/MediaRecorder$OnListener;)V", {listener});
 }
 

@@ -27,8 +27,8 @@ using PlayShape = IL::Action<IL::words::Bool>;
 // The action wrapped for the plug-in's thread.
 template <class Shape, class... A>
 auto OnAnyThread(const char* r_what, ManagedRef r_action) {
-    return [what = r_what, action = IL::WrapDelegate<Shape>(IL::ClrController::appDomain(), std::move(r_action))](
-               const A&... r_args) {
+    return [what = r_what,
+            action = IL::WrapDelegate<Shape>(IL::ClrController::appDomain(), std::move(r_action))](const A&... r_args) {
         platform::clr::Runtime::OnThreadStart();
         try {
             action(r_args...);
@@ -54,9 +54,9 @@ void SetPlayCompleted(ManagedRef r_action) {
 void ClearAllListeners() { MediaRecorder::ClearAllListeners(); }
 
 void Authorize(ManagedRef r_done) {
-    IL::ManagedTask::Hand<IL::Action<IL::words::Bool>>(GAMEPLATFORM::ForManaged(MediaRecorder::RequestUserAuthorization),
-                                                       std::move(r_done),
-                                                       [](bool r_granted) { return std::make_tuple(r_granted); });
+    IL::ManagedTask::Hand<IL::Action<IL::words::Bool>>(
+        GAMEPLATFORM::ForManaged(MediaRecorder::RequestUserAuthorization), std::move(r_done),
+        [](bool r_granted) { return std::make_tuple(r_granted); });
 }
 
 std::string GetPath() { return MediaRecorder::path(); }
@@ -65,9 +65,13 @@ void SetMaxDuration(float r_seconds) { MediaRecorder::SetMaxDuration(r_seconds);
 float GetMinDuration() { return MediaRecorder::minDuration(); }
 void SetMinDuration(float r_seconds) { MediaRecorder::SetMinDuration(r_seconds); }
 void ClearAllFIles() { GAMEPLATFORM::ForManaged(MediaRecorder::ClearAllFIles); }
-void StartRecord(std::string r_fileName) { GAMEPLATFORM::ForManaged([&] { MediaRecorder::StartRecord(r_fileName); }); }
+void StartRecord(std::string r_fileName) {
+    GAMEPLATFORM::ForManaged([&] { MediaRecorder::StartRecord(r_fileName); });
+}
 void StopRecord() { GAMEPLATFORM::ForManaged(MediaRecorder::StopRecord); }
-void StartPlay(std::string r_fullName) { GAMEPLATFORM::ForManaged([&] { MediaRecorder::StartPlay(r_fullName); }); }
+void StartPlay(std::string r_fullName) {
+    GAMEPLATFORM::ForManaged([&] { MediaRecorder::StartPlay(r_fullName); });
+}
 void StopPlay() { GAMEPLATFORM::ForManaged(MediaRecorder::StopPlay); }
 
 using platform::clr::BindInternalCall;

@@ -27,8 +27,8 @@ public:
     // panel component in it); r_dismissed then runs at once. A shown panel runs r_confirm when its
     // button is pressed, or r_dismissed when it goes without it (Hide, or its scene object is
     // destroyed).
-    static bool Show(const std::string& r_caption, const std::string& r_button_caption,
-                     std::function<void()> r_confirm, std::function<void()> r_dismissed = nullptr);
+    static bool Show(const std::string& r_caption, const std::string& r_button_caption, std::function<void()> r_confirm,
+                     std::function<void()> r_dismissed = nullptr);
     static void Hide();
     static void CreateInstance();
     // The shown panel, or nullptr.

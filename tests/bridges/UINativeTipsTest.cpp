@@ -22,22 +22,23 @@ using platform::engine::SceneObject;
 class UINativeTipsTest : public testsupport::EngineTest {
 protected:
     UINativeTipsTest() {
-        BuiltinTemplates::Register(std::string(UINativeTipsInter::TEMPLATE), [this](SceneObject& r_parent) -> SceneObject& {
-            SceneObject& root = player().CreateObject("UINativeTips");
-            root.SetParent(&r_parent);
-            SceneObject& button = player().CreateObject("Button");
-            button.SetParent(&root);
-            auto& label = button.AddComponent<platform::engine::Text>();
-            label.text = "確定";
-            auto& caption = root.AddComponent<platform::engine::Text>();
-            if (m_withComponent) {
-                auto& tips = root.AddComponent<UINativeTipsInter>();
-                tips.m_caption = &caption;
-                tips.m_button_positive = &button.AddComponent<platform::engine::Button>();
-                tips.m_caption_positive = &label;
-            }
-            return root;
-        });
+        BuiltinTemplates::Register(std::string(UINativeTipsInter::TEMPLATE),
+                                   [this](SceneObject& r_parent) -> SceneObject& {
+                                       SceneObject& root = player().CreateObject("UINativeTips");
+                                       root.SetParent(&r_parent);
+                                       SceneObject& button = player().CreateObject("Button");
+                                       button.SetParent(&root);
+                                       auto& label = button.AddComponent<platform::engine::Text>();
+                                       label.text = "確定";
+                                       auto& caption = root.AddComponent<platform::engine::Text>();
+                                       if (m_withComponent) {
+                                           auto& tips = root.AddComponent<UINativeTipsInter>();
+                                           tips.m_caption = &caption;
+                                           tips.m_button_positive = &button.AddComponent<platform::engine::Button>();
+                                           tips.m_caption_positive = &label;
+                                       }
+                                       return root;
+                                   });
         m_parent = &player().CreateObject("Dialogs");
         m_parent->SetTag(std::string(UINativeTipsInter::PARENT_TAG));
     }
