@@ -215,6 +215,12 @@ SceneObject* Player::Find(std::string_view r_name) const {
     return nullptr;
 }
 
+SceneObject* Player::FindWithTag(std::string_view r_tag) const {
+    for (const auto& object : m_objects)
+        if (object->alive() && !object->destroyRequested() && object->tag() == r_tag) return object.get();
+    return nullptr;
+}
+
 float Player::deltaTime() const { return m_inFixedStep ? m_fixedDelta : m_delta; }
 
 void Player::RunFrame(float r_deltaSeconds) {

@@ -55,6 +55,8 @@ public:
     void AddJob(std::function<bool()> r_job);
     std::size_t pendingJobs() const { return m_jobs.size(); }
     SceneObject* Find(std::string_view r_name) const;
+    // The first live object (creation order) bearing the tag, else nullptr.
+    SceneObject* FindWithTag(std::string_view r_tag) const;
 
     float deltaTime() const;  // scaled; inside a fixed step it is fixedDeltaTime
     float unscaledDeltaTime() const { return m_unscaledDelta; }

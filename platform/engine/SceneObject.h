@@ -23,6 +23,9 @@ public:
 
     const std::string& name() const { return m_name; }
     void SetName(std::string r_name) { m_name = std::move(r_name); }
+    // The scene's label for the object ("Untagged" unless set); Player::FindWithTag looks it up.
+    const std::string& tag() const { return m_tag; }
+    void SetTag(std::string r_tag) { m_tag = std::move(r_tag); }
     bool alive() const { return !m_destroyed; }
     bool destroyRequested() const { return m_destroyRequested; }
     bool activeSelf() const { return m_active; }
@@ -63,6 +66,7 @@ private:
 
     Player& m_player;
     std::string m_name;
+    std::string m_tag = "Untagged";
     bool m_active = true;
     bool m_persistent = false;
     bool m_destroyRequested = false;

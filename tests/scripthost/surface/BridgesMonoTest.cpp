@@ -3,6 +3,7 @@
 // (CTest).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -12,16 +13,22 @@
 #include "bridges/AlertDialogInter.h"
 #include "bridges/BranchIO.h"
 #include "bridges/GamePlatform.h"
+#include "bridges/ImagePickerInter.h"
 #include "bridges/InAppReviewInter.h"
 #include "bridges/LocationMgr.h"
+#include "bridges/MediaRecorder.h"
 #include "bridges/PushNotification.h"
+#include "bridges/UINativeTipsInter.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "platform/clr/Runtime.h"
+#include "platform/engine/BuiltinTemplates.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/jvm/JvmRuntime.h"
 #include "scripthost/ClrController.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/content/ContentFixture.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 
@@ -147,6 +154,70 @@ TEST_F(BridgesOnMono, AnAwaitedPositionResumesWithTheReading) {
     ASSERT_TRUE(FramesUntil([] { return !Result("b").empty(); }));
     EXPECT_EQ(Result("a"), "True 25.5 121.25");
     EXPECT_EQ(Result("b"), "True 25.5 121.25");
+}
+
+TEST_F(BridgesOnMono, AnAwaitedPictureResumesWithItsTexture) {
+    platform::java::JavaBridge& java = StartJava();
+    GAME::ImagePickerInter::Reset();
+    const std::string picture = DataPath() + "/picked.png";
+    std::ofstream(picture, std::ios::binary) << testsupport::PngBytes(4, 3);
+    Call("Pick", {Value(std::string("picked"))});
+    std::thread plugIn([&] {
+        const JavaValue answer[] = {std::int32_t{0}, picture};
+        java.CallStatic("com.corvan.game.ImagePickerActivity", "pick", "(ILjava/lang/String;)V", answer);
+    });
+    plugIn.join();
+    ASSERT_TRUE(FramesUntil([] { return !Result("picked").empty(); }));
+    EXPECT_EQ(Result("picked"), "4x3");
+}
+
+TEST_F(BridgesOnMono, InterpretedCodeRecordsAndPlaysAVoice) {
+    platform::java::JavaBridge& java = StartJava();
+    GAME::MediaRecorder::Reset();
+    GAME::MediaRecorder::SetMinDuration(0);
+    GAME::MediaRecorder::OnInitialize();
+    Call("Record", {Value(std::string("voice"))});
+    const JavaValue yes[] = {true};
+    std::thread([&] { java.CallStatic("com.corvan.game.MediaRecorder", "authorize", "(Z)V", yes); }).join();
+    ASSERT_TRUE(FramesUntil([] { return !Result("allowed").empty(); }));
+    EXPECT_EQ(Result("allowed"), "True 20 .amr");
+    const std::string full = GAME::MediaRecorder::path() + "/voice.amr";
+    java.CallStatic("com.corvan.game.MediaRecorder", "finishRecord", "(Z)V", yes);
+    EXPECT_EQ(Result("recorded"), full);
+    Call("Play", {Value(full)});
+    java.CallStatic("com.corvan.game.MediaRecorder", "finishPlay", "(Z)V", yes);
+    EXPECT_EQ(Result("played"), "True");
+    GAME::MediaRecorder::Reset();
+}
+
+TEST_F(BridgesOnMono, TheTipsPanelAnswersItsAwaitingRoutineAtThePress) {
+    using platform::engine::SceneObject;
+    platform::engine::BuiltinTemplates::Register(
+        std::string(GAME::UINativeTipsInter::TEMPLATE), [this](SceneObject& r_parent) -> SceneObject& {
+            SceneObject& root = player().CreateObject("UINativeTips");
+            root.SetParent(&r_parent);
+            auto& tips = root.AddComponent<GAME::UINativeTipsInter>();
+            tips.m_caption = &root.AddComponent<platform::engine::Text>();
+            tips.m_button_positive = &root.AddComponent<platform::engine::Button>();
+            SceneObject& label = player().CreateObject("Label");
+            label.SetParent(&root);
+            tips.m_caption_positive = &label.AddComponent<platform::engine::Text>();
+            tips.m_caption_positive->text = "OK";
+            return root;
+        });
+    player().CreateObject("Dialogs").SetTag("UI_PARENT_DIALOG");
+    Call("Tip", {Value(std::string("tip")), Value(std::string("hello"))});
+    Call("Tip", {Value(std::string("dropped")), Value(std::string("again"))});
+    EXPECT_EQ(Result("dropped"), "False");
+    ASSERT_NE(GAME::UINativeTipsInter::instance(), nullptr);
+    EXPECT_EQ(GAME::UINativeTipsInter::instance()->m_caption->text, "hello");
+    GAME::UINativeTipsInter::instance()->m_button_positive->Click();
+    EXPECT_EQ(Result("tip"), "True");
+    Call("TipAction", {Value(std::string("action")), Value(std::string("retry"))});
+    EXPECT_EQ(GAME::UINativeTipsInter::instance()->m_caption_positive->text, "重試");
+    GAME::UINativeTipsInter::instance()->m_button_positive->Click();
+    EXPECT_EQ(Result("action"), "confirmed");
+    platform::engine::BuiltinTemplates::ResetForTesting();
 }
 
 }  // namespace
