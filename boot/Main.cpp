@@ -5,6 +5,10 @@
 
 #include "boot/BootText.h"
 #include "boot/GameSettingNative.h"
+#include "boot/Splash.h"
+#include "bridges/BranchIO.h"
+#include "bridges/LocationMgr.h"
+#include "bridges/PushNotification.h"
 #include "content/http/Http.h"
 #include "content/res/ResManager.h"
 #include "core/boot_services/LogWriter.h"
@@ -110,6 +114,9 @@ void Main::Start() {
     VORODE::GameThreadSingleton::instance().Cache();
     VORODE::GameFrameEvent::instance().Cache();
     VORODE::Http::OnInitialize();
+    GAME::BranchIO::OnInitialize();
+    GAME::PushNotification::OnInitialize();
+    GAME::LocationMgr::OnInitialize();
     VORODE::ResManager::OnInitialize();
     VORODE::ResManager::SetAssetBundleEnctryptKey(GAME::Secret::secretName());
 
@@ -128,13 +135,17 @@ void Main::Start() {
         if (auto main = self.lock()) main->OnResourceDownloadCompleteAll(r_group, std::move(r_exception));
     };
 
-    if (!m_splash) {
+    auto onSplashCompleted = [self] {
+        if (auto main = self.lock()) main->OnSplashCompleted();
+    };
+    if (m_splash) {
+        m_splash(onSplashCompleted);
+    } else if (Splash* splash = sceneObject().GetComponent<Splash>()) {
+        platform::engine::SceneObject* canvas = m_canvas.Get();
+        splash->Run(canvas != nullptr ? canvas : &sceneObject(), onSplashCompleted);
+    } else {
         platform::log::Error("splash为空");
         OnSplashCompleted();
-    } else {
-        m_splash([self] {
-            if (auto main = self.lock()) main->OnSplashCompleted();
-        });
     }
     m_process_value_cur = 1;
     m_process_value_to = 1;

@@ -14,6 +14,8 @@
 #include "content/download/DownloaderGroup.h"
 #include "core/async/Task.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 
 namespace PROGRAM {
 
@@ -117,7 +119,12 @@ public:
     // Seams for the scene and the device, set before the component starts.
     BootScreen& screen() { return m_screen; }
     RetryDialog& tips() { return m_tips; }
+    // Replaces the splash: without it the Splash component on this object runs under the canvas.
     void SetSplash(SplashRunner r_splash) { m_splash = std::move(r_splash); }
+    // The start canvas the splash is placed under; this object's own when none is set.
+    void SetCanvas(platform::engine::SceneObject& r_canvas) {
+        m_canvas = platform::engine::Ref<platform::engine::SceneObject>(r_canvas.shared_from_this());
+    }
     void SetAppInfo(AppInfo r_info) { m_appInfo = std::move(r_info); }
     // The engine's smoothed frame time; the frame's delta time unless set.
     void SetSmoothDeltaTime(std::function<float()> r_time) { m_smoothDeltaTime = std::move(r_time); }
@@ -197,6 +204,7 @@ private:
     std::vector<core::Task<void>> m_verifications;
     std::uint32_t m_pass = 0;  // counts the download passes, so a late check of an old one is told apart
     SplashRunner m_splash;
+    platform::engine::Ref<platform::engine::SceneObject> m_canvas;
     AppInfo m_appInfo;
     std::function<float()> m_smoothDeltaTime;
     bool m_quitRequested = false;
