@@ -98,6 +98,10 @@ void Splash::Run(SceneObject* r_canvas, std::function<void()> r_onCompleted) {
         RunDefault(r_canvas);
     } catch (...) {
         platform::log::Error("splash error : " + core::ExceptionMessage(std::current_exception()));
+        // What the failing source made goes, so the default does not show over it.
+        m_splash.Reset();
+        if (SceneObject* object = m_go.Get()) object->player().Destroy(*object);
+        m_go.Reset();
         // The default runs once at most; when it is what failed, the boot goes on without a splash.
         if (!m_defaultTried) {
             try {

@@ -18,7 +18,7 @@ std::shared_ptr<platform::engine::Component> FromTemplate(const platform::engine
 const bool g_registered =
     (platform::engine::Prefab::RegisterComponent("PROGRAM.SplashVideoTemplate", FromTemplate), true);
 
-platform::engine::Ref<VideoPlayer> RefTo(VideoPlayer& r_player) {
+platform::engine::Ref<VideoPlayer> PlayerRef(VideoPlayer& r_player) {
     return platform::engine::Ref<VideoPlayer>(std::static_pointer_cast<VideoPlayer>(r_player.shared_from_this()));
 }
 
@@ -41,7 +41,7 @@ bool SplashVideoTemplate::Run(SceneObject* r_canvas) {
         DestroyObject(m_go);
         return false;
     }
-    m_video = RefTo(*video);
+    m_video = PlayerRef(*video);
     object->SetActive(true);
     if (SceneObject* end = object->FindChild("end")) {
         m_end = SplashTemplate::RefTo(*end);
