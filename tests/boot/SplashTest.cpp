@@ -16,6 +16,7 @@
 #include "platform/engine/VideoPlayer.h"
 #include "tests/boot/BootFixture.h"
 #include "tests/content/ResFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -455,6 +456,37 @@ TEST(SystemLanguageText, NamesInTheirOwnCaseAndThirtyTwoBitNumbersRead) {
     EXPECT_EQ(SystemLanguageText::Parse(""), std::nullopt);
     EXPECT_EQ(SystemLanguageText::ParseNumber("English"), std::nullopt);
     EXPECT_EQ(SystemLanguageText::NameOf(42), "Unknown");
+}
+
+}  // namespace
+
+namespace {
+
+class ProgressAnimationTest : public testsupport::EngineTest {};
+
+TEST_F(ProgressAnimationTest, ASliceCutsTheNamedAnimationOnTrackZeroAndHoldsItsLastPose) {
+    auto& animation = player().CreateObject("bar").AddComponent<platform::engine::SkeletonAnimation>();
+    animation.AddAnimation("animation", 10.0f);
+    PROGRAM::Main::SetAnimation(animation, "animation", 0.3f, 0.4f, 2.0f);
+    platform::engine::TrackEntry* entry = animation.GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->loop);
+    EXPECT_FLOAT_EQ(entry->animationStart, 3.0f);
+    EXPECT_FLOAT_EQ(entry->animationEnd, 4.0f);
+    int completions = 0;
+    entry->Complete = [&](platform::engine::TrackEntry&) { ++completions; };
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(entry->AnimationTime(), 3.5f) << "played at twice the speed";
+    EXPECT_EQ(completions, 0);
+    Frame(0.25f);
+    Frame(0.25f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(entry->AnimationTime(), 4.0f) << "the last pose of the stretch holds";
+
+    // An animation the skeleton lacks changes nothing.
+    PROGRAM::Main::SetAnimation(animation, "missing", 0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(animation.GetCurrent(0), entry);
+    EXPECT_EQ(log().Texts(platform::log::Level::Error), std::vector<std::string>{"Animation not found: missing"});
 }
 
 }  // namespace
