@@ -137,8 +137,8 @@ bool Splash::TrySource(VORODE::IAssetLoader& r_loader, const std::string& r_fold
     m_go = platform::engine::Ref<SceneObject>(object.shared_from_this());
     SplashTemplate* splash = object.GetComponent<SplashTemplate>();
     if (splash != nullptr) {
-        m_splash = platform::engine::Ref<SplashTemplate>(
-            std::static_pointer_cast<SplashTemplate>(splash->shared_from_this()));
+        m_splash =
+            platform::engine::Ref<SplashTemplate>(std::static_pointer_cast<SplashTemplate>(splash->shared_from_this()));
         splash->onCompleted = m_onCompleted;
         if (splash->Run(r_canvas)) {
             m_running = true;
@@ -189,7 +189,8 @@ void Splash::OnDestroy() {
     m_template_default.reset();
     // The engine unloads what nothing holds any more, the splash's templates among it now; with
     // shared ownership there is no collection to run once it is done.
-    if (platform::engine::Player::Current() != nullptr) static_cast<void>(VORODE::ResManager::UnloadUnusedResourcesAssets());
+    if (platform::engine::Player::Current() != nullptr)
+        static_cast<void>(VORODE::ResManager::UnloadUnusedResourcesAssets());
 }
 
 }  // namespace PROGRAM

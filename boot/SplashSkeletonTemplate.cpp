@@ -35,8 +35,7 @@ bool SplashSkeletonTemplate::Run(platform::engine::SceneObject* r_canvas) {
     object->SetActive(true);
 
     // The sequence outlives nothing: it holds the template weakly, and Clear kills it.
-    std::weak_ptr<SplashSkeletonTemplate> self =
-        std::static_pointer_cast<SplashSkeletonTemplate>(shared_from_this());
+    std::weak_ptr<SplashSkeletonTemplate> self = std::static_pointer_cast<SplashSkeletonTemplate>(shared_from_this());
     m_sequence = platform::engine::TweenSequence::Create();
     m_sequence
         ->AppendCallback([self] {

@@ -8,8 +8,7 @@ namespace PROGRAM {
 using platform::engine::Player;
 using platform::engine::SceneObject;
 
-SceneObject* SplashTemplate::Place(const std::shared_ptr<platform::engine::Prefab>& r_template,
-                                   SceneObject* r_canvas) {
+SceneObject* SplashTemplate::Place(const std::shared_ptr<platform::engine::Prefab>& r_template, SceneObject* r_canvas) {
     if (!platform::engine::Alive(r_template)) {
         platform::log::Error("splash -> template为空");
         return nullptr;

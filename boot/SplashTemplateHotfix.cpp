@@ -27,7 +27,8 @@ bool SplashTemplateHotfix::Run(platform::engine::SceneObject* r_canvas) {
         DestroyObject(m_go);
         return false;
     }
-    m_splash = platform::engine::Ref<SplashTemplate>(std::static_pointer_cast<SplashTemplate>(inner->shared_from_this()));
+    m_splash =
+        platform::engine::Ref<SplashTemplate>(std::static_pointer_cast<SplashTemplate>(inner->shared_from_this()));
     inner->onCompleted = onCompleted;
     if (inner->Run(r_canvas)) return true;
     // Nothing runs: take the object away rather than leave it in the scene.

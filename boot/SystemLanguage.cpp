@@ -7,12 +7,12 @@ namespace PROGRAM {
 namespace {
 
 constexpr std::array<std::string_view, 43> kNames = {
-    "Afrikaans",  "Arabic",     "Basque",    "Belarusian", "Bulgarian",         "Catalan",           "Chinese",
-    "Czech",      "Danish",     "Dutch",     "English",    "Estonian",          "Faroese",           "Finnish",
-    "French",     "German",     "Greek",     "Hebrew",     "Hungarian",         "Icelandic",         "Indonesian",
-    "Italian",    "Japanese",   "Korean",    "Latvian",    "Lithuanian",        "Norwegian",         "Polish",
-    "Portuguese", "Romanian",   "Russian",   "SerboCroatian", "Slovak",         "Slovenian",         "Spanish",
-    "Swedish",    "Thai",       "Turkish",   "Ukrainian",  "Vietnamese",        "ChineseSimplified", "ChineseTraditional",
+    "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+    "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+    "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+    "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+    "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+    "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
     "Unknown"};
 
 std::string_view Trim(std::string_view r_text) {

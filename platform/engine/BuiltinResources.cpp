@@ -58,8 +58,8 @@ std::shared_ptr<Object> Take(const fs::path& r_file) {
         const std::string folder = fs::relative(r_file.parent_path(), Root(), error).generic_string();
         if (prefab)
             prefab->SetResolver([folder](std::string_view r_name) {
-                const std::string path = folder.empty() || folder == "." ? std::string(r_name)
-                                                                         : folder + "/" + std::string(r_name);
+                const std::string path =
+                    folder.empty() || folder == "." ? std::string(r_name) : folder + "/" + std::string(r_name);
                 return As<Prefab>(BuiltinResources::Load(path, &Prefab::StaticType()));
             });
         object = prefab;

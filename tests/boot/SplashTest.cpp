@@ -48,7 +48,8 @@ const bool g_scripted = (platform::engine::Prefab::RegisterComponent(
 
 // The object a skeleton splash places: named after what it shows, so a test sees which one ran.
 std::string Body(const std::string& r_name) {
-    return R"({"name":")" + r_name + R"(","active":false,"position":[1,2,3],"scale":[2,2,2],)"
+    return R"({"name":")" + r_name +
+           R"(","active":false,"position":[1,2,3],"scale":[2,2,2],)"
            R"("anchoredPosition":[4,5,6],"sizeDelta":[300,200],)"
            R"("components":[{"type":"SkeletonAnimation","animations":"enter:1.5,end:0.5"}]})";
 }
@@ -154,19 +155,47 @@ struct LanguageCase {
 
 TEST_F(SplashTest, TheSourcesListOrderPicksTheFirstWantedLanguageAndUnknownStandsForNone) {
     const std::vector<LanguageCase> cases = {
-        {"device language", std::nullopt, "ChineseTraditional", "English,ChineseTraditional",
-         {"English", "ChineseTraditional"}, "builtin:ChineseTraditional"},
-        {"the list decides, not the file", R"({"language":"10,41"})", "Japanese", "ChineseTraditional,English",
-         {"English", "ChineseTraditional"}, "builtin:ChineseTraditional"},
-        {"nothing wanted is listed", R"({"language":"10"})", "English", "Japanese", {"Japanese", "Unknown"},
+        {"device language",
+         std::nullopt,
+         "ChineseTraditional",
+         "English,ChineseTraditional",
+         {"English", "ChineseTraditional"},
+         "builtin:ChineseTraditional"},
+        {"the list decides, not the file",
+         R"({"language":"10,41"})",
+         "Japanese",
+         "ChineseTraditional,English",
+         {"English", "ChineseTraditional"},
+         "builtin:ChineseTraditional"},
+        {"nothing wanted is listed",
+         R"({"language":"10"})",
+         "English",
+         "Japanese",
+         {"Japanese", "Unknown"},
          "builtin:Unknown"},
-        {"a number entry is looked up as written", R"({"language":"41"})", "English", "English,41",
-         {"English", "41"}, "builtin:41"},
-        {"the file's pieces that are no number are skipped", R"({"language":"x, 10 "})", "Japanese",
-         "Japanese,English", {"Japanese", "English"}, "builtin:English"},
-        {"a file without the member wants the device language", R"({"lang":"10"})", "Japanese", "English,Japanese",
-         {"English", "Japanese"}, "builtin:Japanese"},
-        {"names match in their own case only", std::nullopt, "English", "english,English", {"english", "English"},
+        {"a number entry is looked up as written",
+         R"({"language":"41"})",
+         "English",
+         "English,41",
+         {"English", "41"},
+         "builtin:41"},
+        {"the file's pieces that are no number are skipped",
+         R"({"language":"x, 10 "})",
+         "Japanese",
+         "Japanese,English",
+         {"Japanese", "English"},
+         "builtin:English"},
+        {"a file without the member wants the device language",
+         R"({"lang":"10"})",
+         "Japanese",
+         "English,Japanese",
+         {"English", "Japanese"},
+         "builtin:Japanese"},
+        {"names match in their own case only",
+         std::nullopt,
+         "English",
+         "english,English",
+         {"english", "English"},
          "builtin:English"},
     };
     for (const auto& c : cases) {
@@ -309,15 +338,20 @@ TEST_F(SplashTest, TheDefaultsComponentRunsOnTheAssetAndItsTemplateIsUnloadedWit
 TEST_F(SplashTest, FailingTemplatesLeaveNothingAndTheCompletionComesExactlyOnce) {
     struct Case {
         const char* what;
-        std::string source;     // the built-in "ChineseTraditional" template
-        std::string fallback;   // "Splash/default"; empty for none, "skeleton" for a skeleton splash
+        std::string source;    // the built-in "ChineseTraditional" template
+        std::string fallback;  // "Splash/default"; empty for none, "skeleton" for a skeleton splash
         std::vector<std::string> shown;
         int completions;  // right after Run
         int runs;         // of scripted templates
         bool logged;      // "splash error : "
     };
     const std::vector<Case> cases = {
-        {"a skeleton splash without its placed template", SkeletonSplash("missing"), Scripted("false"), {}, 1, 1,
+        {"a skeleton splash without its placed template",
+         SkeletonSplash("missing"),
+         Scripted("false"),
+         {},
+         1,
+         1,
          false},
         {"a source that throws runs the default", Scripted("throw"), "skeleton", {"default"}, 0, 1, true},
         {"a default that throws does not run twice", "", Scripted("throw"), {}, 1, 1, true},
@@ -362,9 +396,10 @@ TEST_F(SplashTest, AVideoSplashPlaysTheRootsPlayerWithoutAStartChildAndReportsIt
     Resource("Splash/Configures/configures.txt", "ChineseTraditional");
     Resource("Splash/Configures/ChineseTraditional.prefab",
              R"({"name":"splash","components":[{"type":"PROGRAM.SplashVideoTemplate","template":"movie"}]})");
-    Resource("Splash/Configures/movie.prefab",
-             R"({"name":"movie","components":[{"type":"VideoPlayer","clip":"intro","clipLength":1.0,"isLooping":true}],)"
-             R"("children":[{"name":"end","components":[{"type":"VideoPlayer","clip":"outro","clipLength":3}]}]})");
+    Resource(
+        "Splash/Configures/movie.prefab",
+        R"({"name":"movie","components":[{"type":"VideoPlayer","clip":"intro","clipLength":1.0,"isLooping":true}],)"
+        R"("children":[{"name":"end","components":[{"type":"VideoPlayer","clip":"outro","clipLength":3}]}]})");
     Run();
     ASSERT_EQ(Shown(), std::vector<std::string>{"movie"});
     SceneObject* movie = m_canvas->children().front();
