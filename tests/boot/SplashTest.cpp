@@ -341,9 +341,10 @@ TEST_F(SplashTest, FailingTemplatesLeaveNothingAndTheCompletionComesExactlyOnce)
         std::string source;    // the built-in "ChineseTraditional" template
         std::string fallback;  // "Splash/default"; empty for none, "skeleton" for a skeleton splash
         std::vector<std::string> shown;
-        int completions;  // right after Run
-        int runs;         // of scripted templates
-        bool logged;      // "splash error : "
+        int completions;         // right after Run
+        int runs;                // of scripted templates
+        bool logged;             // "splash error : "
+        const char* error = "";  // another error line the case must log
     };
     const std::vector<Case> cases = {
         {"a skeleton splash without its placed template",
@@ -358,6 +359,30 @@ TEST_F(SplashTest, FailingTemplatesLeaveNothingAndTheCompletionComesExactlyOnce)
         {"a default that answers false completes once", "", Scripted("false"), {}, 1, 1, false},
         {"a source throwing and then its default throwing", Scripted("throw"), Scripted("throw"), {}, 1, 2, true},
         {"a template without a splash component", Body("plain"), Scripted("true"), {}, 0, 1, false},
+        {"a placed object without a skeletal animation",
+         SkeletonSplash("bare"),
+         Scripted("false"),
+         {},
+         1,
+         1,
+         false,
+         "splash -> animation为空"},
+        {"a placed object without a video player",
+         R"({"name":"splash","components":[{"type":"PROGRAM.SplashVideoTemplate","template":"bare"}]})",
+         Scripted("false"),
+         {},
+         1,
+         1,
+         false,
+         "splash -> video为空"},
+        {"a skeleton splash naming no template",
+         SkeletonSplash(""),
+         Scripted("false"),
+         {},
+         1,
+         1,
+         false,
+         "splash -> template为空"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,6 +393,7 @@ TEST_F(SplashTest, FailingTemplatesLeaveNothingAndTheCompletionComesExactlyOnce)
         if (!c.source.empty()) {
             Resource("Splash/Configures/configures.txt", "ChineseTraditional");
             Resource("Splash/Configures/ChineseTraditional.prefab", c.source);
+            Resource("Splash/Configures/bare.prefab", R"({"name":"bare"})");
         }
         if (c.fallback == "skeleton")
             DefaultSplash();
@@ -382,6 +408,7 @@ TEST_F(SplashTest, FailingTemplatesLeaveNothingAndTheCompletionComesExactlyOnce)
         EXPECT_EQ(completions, c.completions);
         EXPECT_EQ(ScriptedSplash::runs, c.runs);
         EXPECT_EQ(HasError("splash error : template broke"), c.logged);
+        EXPECT_TRUE(*c.error == '\0' || HasError(c.error)) << c.error;
         Frames(8, 0.5f);
         EXPECT_LE(completions, 1);
         if (!c.shown.empty()) {
@@ -463,7 +490,13 @@ TEST_F(MainSplashTest, TheSplashOnMainsObjectRunsUnderTheCanvasAndItsCompletionA
     object.AddComponent<Splash>();
     PROGRAM::Main& main = object.AddComponent<PROGRAM::Main>();
     main.SetCanvas(canvas);
+    auto& bar = player().CreateObject("bar").AddComponent<platform::engine::SkeletonAnimation>();
+    bar.AddAnimation("animation", 4.0f);
+    main.SetProgressAnimation(bar);
     Frame(0.25f);  // Start: the splash runs
+    ASSERT_NE(bar.GetCurrent(0), nullptr);
+    EXPECT_FLOAT_EQ(bar.GetCurrent(0)->animationStart, 4.0f) << "the progress display shows its full end pose";
+    EXPECT_FLOAT_EQ(bar.GetCurrent(0)->animationEnd, 4.0f);
     ASSERT_EQ(canvas.children().size(), 1u);
     EXPECT_EQ(canvas.children().front()->name(), "logo");
     EXPECT_FALSE(HasLine(Level::Error, "splash为空"));
