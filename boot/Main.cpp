@@ -5,6 +5,10 @@
 
 #include "boot/BootText.h"
 #include "boot/GameSettingNative.h"
+#include "boot/Splash.h"
+#include "bridges/BranchIO.h"
+#include "bridges/LocationMgr.h"
+#include "bridges/PushNotification.h"
 #include "content/http/Http.h"
 #include "content/res/ResManager.h"
 #include "core/boot_services/LogWriter.h"
@@ -88,12 +92,28 @@ void Main::SetAnimation(BootScreen::AnimationSlice& r_ani, std::string r_animati
     r_ani.endRate = r_endRate;
 }
 
+void Main::SetAnimation(platform::engine::SkeletonAnimation& r_ani, const std::string& r_animationName,
+                        float r_startRate, float r_endRate, float r_timeScale) {
+    platform::engine::TrackEntry* entry = r_ani.SetAnimation(0, r_animationName, false);
+    if (entry == nullptr) return;
+    const float end = entry->animationEnd;
+    entry->timeScale = r_timeScale;
+    entry->animationStart = end * r_startRate;
+    entry->animationEnd = end * r_endRate;
+}
+
+void Main::PlaySlice(float r_startRate, float r_endRate, float r_timeScale) {
+    SetAnimation(m_screen.slice, "animation", r_startRate, r_endRate, r_timeScale);
+    if (platform::engine::SkeletonAnimation* ani = m_ani.Get())
+        SetAnimation(*ani, "animation", r_startRate, r_endRate, r_timeScale);
+}
+
 void Main::Awake() {
     m_screen.screenWidth = platform::device::Current().screenWidth();
     m_screen.screenHeight = platform::device::Current().screenHeight();
     const float ratio = static_cast<float>(m_screen.screenWidth) / static_cast<float>(m_screen.screenHeight);
     m_screen.matchWidthOrHeight = ratio > 1.7777778f ? 1.0f : 0.0f;
-    SetAnimation(m_screen.slice, "animation", 100, 100, 1);
+    PlaySlice(100, 100, 1);
 }
 
 void Main::Start() {
@@ -110,6 +130,9 @@ void Main::Start() {
     VORODE::GameThreadSingleton::instance().Cache();
     VORODE::GameFrameEvent::instance().Cache();
     VORODE::Http::OnInitialize();
+    GAME::BranchIO::OnInitialize();
+    GAME::PushNotification::OnInitialize();
+    GAME::LocationMgr::OnInitialize();
     VORODE::ResManager::OnInitialize();
     VORODE::ResManager::SetAssetBundleEnctryptKey(GAME::Secret::secretName());
 
@@ -128,17 +151,21 @@ void Main::Start() {
         if (auto main = self.lock()) main->OnResourceDownloadCompleteAll(r_group, std::move(r_exception));
     };
 
-    if (!m_splash) {
+    auto onSplashCompleted = [self] {
+        if (auto main = self.lock()) main->OnSplashCompleted();
+    };
+    if (m_splash) {
+        m_splash(onSplashCompleted);
+    } else if (Splash* splash = sceneObject().GetComponent<Splash>()) {
+        platform::engine::SceneObject* canvas = m_canvas.Get();
+        splash->Run(canvas != nullptr ? canvas : &sceneObject(), onSplashCompleted);
+    } else {
         platform::log::Error("splash为空");
         OnSplashCompleted();
-    } else {
-        m_splash([self] {
-            if (auto main = self.lock()) main->OnSplashCompleted();
-        });
     }
     m_process_value_cur = 1;
     m_process_value_to = 1;
-    SetAnimation(m_screen.slice, "animation", 1, 1, 1);
+    PlaySlice(1, 1, 1);
     m_isTestMode = GAME::NativeConfig::IsTestMode();
 }
 
@@ -225,7 +252,7 @@ void Main::Tick() {
         const float speed = SmoothDeltaTime() * 0.5f;
         const float next =
             m_process_value_to - m_process_value_cur <= speed ? m_process_value_to : m_process_value_cur + speed;
-        SetAnimation(m_screen.slice, "animation", m_process_value_cur, next, 1);
+        PlaySlice(m_process_value_cur, next, 1);
         m_process_value_cur = next;
         m_screen.percent.text = std::to_string(static_cast<std::int32_t>(next * 100)) + "%";
     }

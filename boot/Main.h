@@ -14,6 +14,9 @@
 #include "content/download/DownloaderGroup.h"
 #include "core/async/Task.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SkeletonAnimation.h"
 
 namespace PROGRAM {
 
@@ -87,6 +90,12 @@ public:
     static void SetAnimation(BootScreen::AnimationSlice& r_ani, std::string r_animationName, float r_startRate,
                              float r_endRate, float r_timeScale);
 
+    // The same on a skeletal animation: the named animation on track 0 without looping, its entry
+    // cut to the stretch and played at the time scale. Nothing when the skeleton has no such
+    // animation.
+    static void SetAnimation(platform::engine::SkeletonAnimation& r_ani, const std::string& r_animationName,
+                             float r_startRate, float r_endRate, float r_timeScale);
+
     void OnSplashCompleted();
     void QuitGame();
     void RunNextStep() { m_stepNext = Next(m_stepNext); }
@@ -117,7 +126,17 @@ public:
     // Seams for the scene and the device, set before the component starts.
     BootScreen& screen() { return m_screen; }
     RetryDialog& tips() { return m_tips; }
+    // Replaces the splash: without it the Splash component on this object runs under the canvas.
     void SetSplash(SplashRunner r_splash) { m_splash = std::move(r_splash); }
+    // The progress animation of the start scene; the slices are also recorded in the screen.
+    void SetProgressAnimation(platform::engine::SkeletonAnimation& r_ani) {
+        m_ani = platform::engine::Ref<platform::engine::SkeletonAnimation>(
+            std::static_pointer_cast<platform::engine::SkeletonAnimation>(r_ani.shared_from_this()));
+    }
+    // The start canvas the splash is placed under; this object's own when none is set.
+    void SetCanvas(platform::engine::SceneObject& r_canvas) {
+        m_canvas = platform::engine::Ref<platform::engine::SceneObject>(r_canvas.shared_from_this());
+    }
     void SetAppInfo(AppInfo r_info) { m_appInfo = std::move(r_info); }
     // The engine's smoothed frame time; the frame's delta time unless set.
     void SetSmoothDeltaTime(std::function<float()> r_time) { m_smoothDeltaTime = std::move(r_time); }
@@ -153,6 +172,7 @@ private:
     // Runs a step routine; an exception it does not catch is logged and shows the retry dialog.
     static core::Task<void> Guarded(std::shared_ptr<Main> r_self, std::function<core::Task<void>()> r_routine);
     void WriteVersionLabel();
+    void PlaySlice(float r_startRate, float r_endRate, float r_timeScale);
     float SmoothDeltaTime() const;
     void Tick();
 
@@ -197,6 +217,8 @@ private:
     std::vector<core::Task<void>> m_verifications;
     std::uint32_t m_pass = 0;  // counts the download passes, so a late check of an old one is told apart
     SplashRunner m_splash;
+    platform::engine::Ref<platform::engine::SceneObject> m_canvas;
+    platform::engine::Ref<platform::engine::SkeletonAnimation> m_ani;
     AppInfo m_appInfo;
     std::function<float()> m_smoothDeltaTime;
     bool m_quitRequested = false;

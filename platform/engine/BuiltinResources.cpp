@@ -10,6 +10,7 @@
 #include "platform/engine/BundleManifest.h"
 #include "platform/engine/FileReadRequest.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
 
 namespace platform::engine {
@@ -35,7 +36,9 @@ std::optional<fs::path> Relative(std::string_view r_path, bool r_allowEmpty) {
 }
 
 const EngineType& TypeOfFile(const fs::path& r_file) {
-    return r_file.extension() == ".manifest" ? BundleManifest::StaticType() : TextAsset::StaticType();
+    if (r_file.extension() == ".manifest") return BundleManifest::StaticType();
+    if (r_file.extension() == ".prefab") return Prefab::StaticType();
+    return TextAsset::StaticType();
 }
 
 std::shared_ptr<Object> Take(const fs::path& r_file) {
@@ -46,9 +49,21 @@ std::shared_ptr<Object> Take(const fs::path& r_file) {
     if (!read.error.empty() || read.bytes->size() != read.length) return nullptr;
     std::shared_ptr<Object> object;
     const std::string name = r_file.stem().string();
-    if (&TypeOfFile(r_file) == &BundleManifest::StaticType())
+    if (&TypeOfFile(r_file) == &BundleManifest::StaticType()) {
         object = BundleManifest::Decode(name, *read.bytes);
-    else
+    } else if (&TypeOfFile(r_file) == &Prefab::StaticType()) {
+        auto prefab = Prefab::Decode(name, *read.bytes);
+        // A template names other templates of its own folder.
+        std::error_code error;
+        const std::string folder = fs::relative(r_file.parent_path(), Root(), error).generic_string();
+        if (prefab)
+            prefab->SetResolver([folder](std::string_view r_name) {
+                const std::string path =
+                    folder.empty() || folder == "." ? std::string(r_name) : folder + "/" + std::string(r_name);
+                return As<Prefab>(BuiltinResources::Load(path, &Prefab::StaticType()));
+            });
+        object = prefab;
+    } else
         object = std::make_shared<TextAsset>(name, std::move(read.bytes));
     if (object) cache[key] = object;
     return object;

@@ -15,7 +15,8 @@ namespace platform::engine {
 // The read-only resources packaged with the app: a folder (the device setting "resources_path")
 // whose files are addressed by their path below it without the extension ("Splash/Configures/
 // configures" finds Splash/Configures/configures.json). A file ending in ".manifest" is a bundle
-// manifest (BundleManifest's encoding); every other file is a text asset. Resource paths are
+// manifest (BundleManifest's encoding), one ending in ".prefab" an object template (Prefab's JSON);
+// every other file is a text asset. Resource paths are
 // relative and never climb ("..", an absolute path or an empty one find nothing).
 //
 // A loaded asset stays in the resources' cache, so loading it again gives the same object, until

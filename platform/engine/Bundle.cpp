@@ -15,6 +15,7 @@
 #include "platform/engine/BundleManifest.h"
 #include "platform/engine/ByteReader.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/log/Log.h"
 
@@ -246,6 +247,15 @@ std::shared_ptr<Object> Bundle::Take(Entry& r_entry) {
     if (r_entry.type == &BundleManifest::StaticType()) {
         object = BundleManifest::Decode(r_entry.name, *data);
         if (!object) log::Error("The manifest " + r_entry.name + " of the AssetBundle " + m_name + " is damaged");
+    } else if (r_entry.type == &Prefab::StaticType()) {
+        auto prefab = Prefab::Decode(r_entry.name, *data);
+        // A template names other templates of its own bundle; a closed bundle finds none.
+        if (prefab)
+            prefab->SetResolver([weak = weak_from_this()](std::string_view r_name) -> std::shared_ptr<Prefab> {
+                auto bundle = weak.lock();
+                return bundle ? As<Prefab>(bundle->GetAsset(r_name, &Prefab::StaticType())) : nullptr;
+            });
+        object = prefab;
     } else {
         object = std::make_shared<TextAsset>(r_entry.name,
                                              std::make_shared<const std::vector<std::uint8_t>>(std::move(*data)));

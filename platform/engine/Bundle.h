@@ -25,7 +25,8 @@ namespace platform::engine {
 //     u8   flags          bit 0: a scene bundle
 //     u32  scene count, then the scene names
 //     u32  asset count, then per asset: text name, text type name ("TextAsset",
-//          "AssetBundleManifest"), u64 offset and u64 size of its data in the blob area
+//          "AssetBundleManifest", or "Prefab": an object template's JSON, see Prefab.h),
+//          u64 offset and u64 size of its data in the blob area
 //   blob area             asset data; offsets count from its start
 //
 // Assets of unknown type names are not listed. A bundle opened from a file keeps its index in

@@ -13,6 +13,10 @@ BundleWriter& BundleWriter::AddText(std::string r_name, std::string_view r_text)
     return AddAsset(std::move(r_name), "TextAsset", std::vector<std::uint8_t>(r_text.begin(), r_text.end()));
 }
 
+BundleWriter& BundleWriter::AddPrefab(std::string r_name, std::string_view r_json) {
+    return AddAsset(std::move(r_name), "Prefab", std::vector<std::uint8_t>(r_json.begin(), r_json.end()));
+}
+
 BundleWriter& BundleWriter::AddBytes(std::string r_name, std::span<const std::uint8_t> r_bytes) {
     return AddAsset(std::move(r_name), "TextAsset", std::vector<std::uint8_t>(r_bytes.begin(), r_bytes.end()));
 }

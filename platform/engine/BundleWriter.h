@@ -17,6 +17,8 @@ public:
 
     BundleWriter& AddText(std::string r_name, std::string_view r_text);
     BundleWriter& AddBytes(std::string r_name, std::span<const std::uint8_t> r_bytes);
+    // An object template from its JSON text (see Prefab.h).
+    BundleWriter& AddPrefab(std::string r_name, std::string_view r_json);
     BundleWriter& AddManifest(std::string r_name, const BundleManifest::Lists& r_lists);
     // Any type name, known to the store or not.
     BundleWriter& AddAsset(std::string r_name, std::string r_typeName, std::vector<std::uint8_t> r_data);

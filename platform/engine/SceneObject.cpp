@@ -54,6 +54,12 @@ void SceneObject::PropagateActive(bool r_wasActive) {
     Walker::Visit(*this, r_wasActive);
 }
 
+SceneObject* SceneObject::FindChild(std::string_view r_name) const {
+    for (SceneObject* child : m_children)
+        if (!child->m_destroyed && child->m_name == r_name) return child;
+    return nullptr;
+}
+
 void SceneObject::SetParent(SceneObject* r_parent) {
     if (r_parent == m_parent || r_parent == this) return;
     for (SceneObject* p = r_parent; p != nullptr; p = p->m_parent)

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
 
 namespace platform::engine {
 
@@ -47,6 +48,17 @@ public:
         return ref;
     }
 
+    // Adds a component made elsewhere (from an object template); its Awake and OnEnable run
+    // before this returns when the object is active.
+    Component& AttachComponent(std::shared_ptr<Component> r_component) {
+        Component& ref = *r_component;
+        Attach(std::move(r_component));
+        return ref;
+    }
+
+    // The direct child of that name that is not destroyed, else nullptr.
+    SceneObject* FindChild(std::string_view r_name) const;
+
     // The first live component of type T (or derived from it), else nullptr.
     template <class T>
     T* GetComponent() const {
@@ -58,6 +70,8 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return m_components; }
 
     Player& player() const { return m_player; }
+
+    Transform transform;
 
 private:
     friend class Player;
