@@ -8,6 +8,7 @@
 #include "boot/Splash.h"
 #include "bridges/BranchIO.h"
 #include "bridges/LocationMgr.h"
+#include "bridges/MediaRecorder.h"
 #include "bridges/PushNotification.h"
 #include "content/http/Http.h"
 #include "content/res/ResManager.h"
@@ -135,6 +136,7 @@ void Main::Start() {
     GAME::LocationMgr::OnInitialize();
     VORODE::ResManager::OnInitialize();
     VORODE::ResManager::SetAssetBundleEnctryptKey(GAME::Secret::secretName());
+    GAME::MediaRecorder::OnInitialize();
 
     m_downloader->SetConcurrent(DOWNLOAD_MAX);
     // The group lives as long as this component; the callbacks reach it through a weak link so
