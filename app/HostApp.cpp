@@ -7,6 +7,7 @@
 
 #include "boot/HotfixHelper.h"
 #include "boot/Main.h"
+#include "boot/Splash.h"
 #include "bridges/GamePlatform.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
@@ -36,11 +37,18 @@ void StartServices() {
 }
 
 // The start scene: its entry behaviour boots the game, and the game's restart loads it again.
+// The start scene's object: the splash it plays and its entry behaviour.
+void PlaceMain(platform::engine::Player& r_player) {
+    platform::engine::SceneObject& main = r_player.CreateObject("Main");
+    main.AddComponent<PROGRAM::Splash>();
+    main.AddComponent<PROGRAM::Main>();
+}
+
 void PlaceStartScene(platform::engine::Player& r_player) {
-    r_player.CreateObject("Main").AddComponent<PROGRAM::Main>();
+    PlaceMain(r_player);
     GAME::HotfixHelper::SetQuitHandler([] { HostApp::RequestStop(); });
     GAME::HotfixHelper::SetSceneBuilder([&r_player](std::string_view r_scene) {
-        if (r_scene == GAME::HotfixHelper::kMainScene) r_player.CreateObject("Main").AddComponent<PROGRAM::Main>();
+        if (r_scene == GAME::HotfixHelper::kMainScene) PlaceMain(r_player);
     });
 }
 

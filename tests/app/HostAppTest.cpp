@@ -25,9 +25,12 @@ TEST(HostAppTest, WithBootOnTheStartScenesEntryBehaviourStartsAndTheRunStillStop
     auto data = std::filesystem::temp_directory_path() / "gamehost-app-boot-test";
     std::filesystem::remove_all(data);
     int code = app::HostApp().Run({"--frames=20", "--fps=0", "--boot=true", "--persistent_data_path=" + data.string(),
-                                   "--streaming_assets_path=" + (data / "package").string()});
+                                   "--streaming_assets_path=" + (data / "package").string(),
+                                   "--resources_path=" + (data / "resources").string()});
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(log.Contains("splash为空"));
+    // No splash content anywhere: the splash gives up, and its completion starts the first step.
+    EXPECT_FALSE(log.Contains("splash为空"));
+    EXPECT_TRUE(log.Contains("读取resources.cfg失败"));
     EXPECT_TRUE(log.Contains("gamehost: stopped"));
     std::filesystem::remove_all(data);
 }
