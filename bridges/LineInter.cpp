@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <span>
+#include <utility>
 #include <variant>
 
 #include "bridges/AndroidActivity.h"
@@ -23,6 +24,7 @@ using Result = Line::LoginResult;
 struct State {
     std::mutex mutex;
     std::string channelID;  // "" until read
+    bool armed = false;     // a time-out was asked for and not yet cancelled or run
     GAMEPLATFORM::ReplacingSlot<Result> login;
     GAMEPLATFORM::ReplacingSlot<Result> autoLogin;
 };
@@ -65,6 +67,17 @@ void Call(std::string_view r_method, const std::string& r_channel) {
                                                        "(Ljava/lang/String;Lcom/corvan/game/Line$OnListener;)V", args);
 }
 
+// Cancels the time-out, when one was armed (a run without time-outs never needs the delayed-call
+// service).
+void CancelTimeOut() {
+    State& state = Shared();
+    {
+        std::scoped_lock lock(state.mutex);
+        if (!std::exchange(state.armed, false)) return;
+    }
+    VORODE::GameThreadSingleton::instance().CancelDelayToDo(nullptr, LineInter::TAR_TIME_OUT);
+}
+
 Result FromAnswer(const std::optional<std::string>& r_json) { return Result::FromJson(r_json.value_or(std::string())); }
 
 }  // namespace
@@ -73,6 +86,7 @@ void LineInter::Reset() {
     State& state = Shared();
     std::scoped_lock lock(state.mutex);
     state.channelID.clear();
+    state.armed = false;
     state.login.Reset();
     state.autoLogin.Reset();
 }
@@ -94,15 +108,18 @@ core::Task<Result> LineInter::AutoLogin() {
     const std::string channel = ChannelId();  // a failure here leaves the slot as it was
     auto mine = state.autoLogin.Store(Replaced());
     const float timeOut = Line::autoLoginTimeOut();
-    auto& thread = VORODE::GameThreadSingleton::instance();
     // A time-out still pending for an earlier auto-login keeps its tag, so this one is not armed
     // again: the earlier time-out then answers this request.
-    if (timeOut > 0) thread.DelayToDo(nullptr, timeOut, [] { OnAutoLoginTimeOut(); }, TAR_TIME_OUT);
+    if (timeOut > 0) {
+        VORODE::GameThreadSingleton::instance().DelayToDo(nullptr, timeOut, [] { OnAutoLoginTimeOut(); }, TAR_TIME_OUT);
+        std::scoped_lock lock(state.mutex);
+        state.armed = true;
+    }
     try {
         Call("AutoLogin", channel);
     } catch (...) {
         // No answer will come: a time-out left armed would later answer an unrelated auto-login.
-        thread.CancelDelayToDo(nullptr, TAR_TIME_OUT);
+        CancelTimeOut();
         state.autoLogin.GiveBack(mine, Replaced());
         throw;
     }
@@ -116,11 +133,16 @@ void LineInter::OnLoginCompleted(const std::optional<std::string>& r_json) {
 void LineInter::OnAutoLoginCompleted(const std::optional<std::string>& r_json) {
     auto source = Shared().autoLogin.Take(true);
     platform::log::Info("line自动登录回调 = " + Shown(r_json) + " - " + (source ? "True" : "False"));
-    VORODE::GameThreadSingleton::instance().CancelDelayToDo(nullptr, TAR_TIME_OUT);
+    CancelTimeOut();
     if (source) source->TrySetResult(FromAnswer(r_json));
 }
 
 void LineInter::OnAutoLoginTimeOut() {
+    {
+        State& state = Shared();
+        std::scoped_lock lock(state.mutex);
+        state.armed = false;
+    }
     platform::log::Info("line自动登录超时");
     VORODE::GameThreadSingleton::instance().RunOnMainThread([] {
         JsonTree::JsonNode answer = JsonTree::JsonNode::NewObject();
