@@ -32,13 +32,20 @@ std::string Text(const JsonTree::JsonNode& r_node, std::string_view r_name) {
 
 std::string Apple::Name(SignInErrorType r_error) {
     switch (r_error) {
-        case SignInErrorType::UNKOWN: return "UNKOWN";
-        case SignInErrorType::SUCCESS: return "SUCCESS";
-        case SignInErrorType::CANCEL: return "CANCEL";
-        case SignInErrorType::FAILED: return "FAILED";
-        case SignInErrorType::INVALID_RESPONSE: return "INVALID_RESPONSE";
-        case SignInErrorType::NOT_HANDLED: return "NOT_HANDLED";
-        case SignInErrorType::SYSTEM_LOW: return "SYSTEM_LOW";
+        case SignInErrorType::UNKOWN:
+            return "UNKOWN";
+        case SignInErrorType::SUCCESS:
+            return "SUCCESS";
+        case SignInErrorType::CANCEL:
+            return "CANCEL";
+        case SignInErrorType::FAILED:
+            return "FAILED";
+        case SignInErrorType::INVALID_RESPONSE:
+            return "INVALID_RESPONSE";
+        case SignInErrorType::NOT_HANDLED:
+            return "NOT_HANDLED";
+        case SignInErrorType::SYSTEM_LOW:
+            return "SYSTEM_LOW";
     }
     return std::to_string(static_cast<std::int32_t>(r_error));
 }
@@ -82,7 +89,9 @@ core::Task<Apple::IapReult> Apple::Iap(const std::string& r_productID) {
     return Run<IapReult>("Iap", Args(), {});
 }
 
-core::Task<std::vector<Apple::Product>> Apple::GetProducts() { return Run<std::vector<Product>>("GetProducts", {}, {}); }
+core::Task<std::vector<Apple::Product>> Apple::GetProducts() {
+    return Run<std::vector<Product>>("GetProducts", {}, {});
+}
 
 core::Task<bool> Apple::OnInitialize(const std::optional<std::vector<std::string>>& r_productIDs) {
     Args()[0] = r_productIDs ? core::Value(std::make_shared<std::vector<std::string>>(*r_productIDs)) : core::Value();

@@ -64,7 +64,9 @@ core::Task<std::vector<Apple::Product>> AppleInter::GetProducts() {
     return core::Task<std::vector<Apple::Product>>::FromResult(state.products);
 }
 
-core::Task<bool> AppleInter::OnInitialize(const std::vector<std::string>&) { return core::Task<bool>::FromResult(false); }
+core::Task<bool> AppleInter::OnInitialize(const std::vector<std::string>&) {
+    return core::Task<bool>::FromResult(false);
+}
 
 namespace {
 
@@ -73,8 +75,9 @@ core::Value Boxed(core::Task<T> r_task) {
     return core::Value(std::make_shared<core::Task<T>>(std::move(r_task)));
 }
 
-const CallTableRow g_signIn("GAME.AppleInter", "SignIn",
-                            [](const core::Value&, std::span<const core::Value>) { return Boxed(AppleInter::SignIn()); });
+const CallTableRow g_signIn("GAME.AppleInter", "SignIn", [](const core::Value&, std::span<const core::Value>) {
+    return Boxed(AppleInter::SignIn());
+});
 const CallTableRow g_autoSignIn("GAME.AppleInter", "AutoSignIn", [](const core::Value&, std::span<const core::Value>) {
     return Boxed(AppleInter::AutoSignIn());
 });
@@ -82,9 +85,10 @@ const CallTableRow g_iap("GAME.AppleInter", "Iap", [](const core::Value&, std::s
     const std::string* id = InterClassHelperAdaptor::Arg(r_params, 0).CastText();
     return Boxed(AppleInter::Iap(id != nullptr ? *id : std::string()));
 });
-const CallTableRow g_getProducts("GAME.AppleInter", "GetProducts", [](const core::Value&, std::span<const core::Value>) {
-    return Boxed(AppleInter::GetProducts());
-});
+const CallTableRow g_getProducts("GAME.AppleInter", "GetProducts",
+                                 [](const core::Value&, std::span<const core::Value>) {
+                                     return Boxed(AppleInter::GetProducts());
+                                 });
 const CallTableRow g_onInitialize("GAME.AppleInter", "OnInitialize",
                                   [](const core::Value&, std::span<const core::Value> r_params) {
                                       auto ids = InterClassHelperAdaptor::Arg(r_params, 0).CastTexts();

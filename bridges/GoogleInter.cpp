@@ -72,15 +72,14 @@ JavaObjectRef ObjectArg(std::span<const JavaValue> r_args, std::size_t r_index) 
 // The listener behind sign-in and sign-out; a new one per request.
 JavaObjectRef AuthListener() {
     return Java().NewProxy(GoogleInter::AUTH_LISTENER,
-                           ProxyEntry::Make("GoogleInter.OnAuthListener",
-                                            [](std::string_view r_method, std::span<const JavaValue> r_args) {
-                                                if (r_method == "onAuthCompleted")
-                                                    GoogleInter::OnAuthCompleted(ProxyEntry::Int(r_args, 0),
-                                                                                 ObjectArg(r_args, 1));
-                                                else if (r_method == "onSignOutCompleted")
-                                                    GoogleInter::OnSignOutCompleted();
-                                                return JavaValue();
-                                            }));
+                           ProxyEntry::Make("GoogleInter.OnAuthListener", [](std::string_view r_method,
+                                                                             std::span<const JavaValue> r_args) {
+                               if (r_method == "onAuthCompleted")
+                                   GoogleInter::OnAuthCompleted(ProxyEntry::Int(r_args, 0), ObjectArg(r_args, 1));
+                               else if (r_method == "onSignOutCompleted")
+                                   GoogleInter::OnSignOutCompleted();
+                               return JavaValue();
+                           }));
 }
 
 template <class T>
@@ -136,15 +135,16 @@ core::Task<bool> GoogleInter::Start(std::vector<std::string> r_productIDs) {
     }
     if (!first) return mine.task();
     try {
-        auto listener = Java().NewProxy(INITIALIZE_LISTENER,
-                                        ProxyEntry::Make("GoogleInter.OnIntializeBillingListener",
-                                                         [](std::string_view r_method, std::span<const JavaValue> r_args) {
-                                                             if (r_method == "onCallback") OnProducts(ObjectArg(r_args, 0));
-                                                             return JavaValue();
-                                                         }));
+        auto listener = Java().NewProxy(
+            INITIALIZE_LISTENER, ProxyEntry::Make("GoogleInter.OnIntializeBillingListener",
+                                                  [](std::string_view r_method, std::span<const JavaValue> r_args) {
+                                                      if (r_method == "onCallback") OnProducts(ObjectArg(r_args, 0));
+                                                      return JavaValue();
+                                                  }));
         const JavaValue args[] = {GAMEPLATFORM::JavaTextArray::Make(Java(), r_productIDs), listener};
         Java().CallStatic(BILLING_CLASS, "OnIntialize",
-                          "([Ljava/lang/String;Lcom/corvan/game/GoogleInAppBilling$OnIntializeBillingListener;)V", args);
+                          "([Ljava/lang/String;Lcom/corvan/game/GoogleInAppBilling$OnIntializeBillingListener;)V",
+                          args);
     } catch (...) {
         // The plug-in never got the start: the starts joined to it would wait for an answer that
         // never comes.
@@ -173,10 +173,10 @@ void GoogleInter::OnProducts(const JavaObjectRef& r_products) {
             product.description = Text(details, "getDescription");
             product.productId = Text(details, "getProductId");
             product.type = Text(details, "getProductType");
-            JavaObjectRef offer = Object(
-                Ask(details, "getOneTimePurchaseOfferDetails",
-                    "()Lcom/android/billingclient/api/ProductDetails$OneTimePurchaseOfferDetails;"),
-                "getOneTimePurchaseOfferDetails");
+            JavaObjectRef offer =
+                Object(Ask(details, "getOneTimePurchaseOfferDetails",
+                           "()Lcom/android/billingclient/api/ProductDetails$OneTimePurchaseOfferDetails;"),
+                       "getOneTimePurchaseOfferDetails");
             if (offer) {
                 product.price = Text(offer, "getFormattedPrice");
                 product.price_amount_micros =
@@ -229,16 +229,16 @@ core::Task<Purchase> GoogleInter::LaunchBillingFlow(const std::string& r_product
     try {
         auto listener = Java().NewProxy(
             PURCHASE_LISTENER,
-            ProxyEntry::Make("GoogleInter.OnLaunchBillingFlowListener",
-                             [](std::string_view r_method, std::span<const JavaValue> r_args) {
-                                 if (r_method == "onCallback")
-                                     OnBillingResult(ProxyEntry::Int(r_args, 0), ProxyEntry::Int(r_args, 1),
-                                                     ObjectArg(r_args, 2));
-                                 return JavaValue();
-                             }));
+            ProxyEntry::Make("GoogleInter.OnLaunchBillingFlowListener", [](std::string_view r_method,
+                                                                           std::span<const JavaValue> r_args) {
+                if (r_method == "onCallback")
+                    OnBillingResult(ProxyEntry::Int(r_args, 0), ProxyEntry::Int(r_args, 1), ObjectArg(r_args, 2));
+                return JavaValue();
+            }));
         const JavaValue args[] = {r_productID, listener};
         Java().CallStatic(BILLING_CLASS, "LaunchBillingFlow",
-                          "(Ljava/lang/String;Lcom/corvan/game/GoogleInAppBilling$OnLaunchBillingFlowListener;)V", args);
+                          "(Ljava/lang/String;Lcom/corvan/game/GoogleInAppBilling$OnLaunchBillingFlowListener;)V",
+                          args);
     } catch (...) {
         Shared().purchase.GiveBack(mine, replaced);
         throw;
@@ -373,8 +373,8 @@ const CallTableRow g_launchBillingFlow(
     },
     HasJava);
 const CallTableRow g_auth(
-    "GAME.GoogleInter", "Auth", [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::Auth()); },
-    HasJava);
+    "GAME.GoogleInter", "Auth",
+    [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::Auth()); }, HasJava);
 const CallTableRow g_signOut(
     "GAME.GoogleInter", "SignOut",
     [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::SignOut()); }, HasJava);

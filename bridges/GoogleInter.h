@@ -24,7 +24,8 @@ public:
     static constexpr std::string_view AUTH_CLASS = "com.corvan.game.GoogleAuth";
     static constexpr std::string_view INITIALIZE_LISTENER =
         "com.corvan.game.GoogleInAppBilling$OnIntializeBillingListener";
-    static constexpr std::string_view PURCHASE_LISTENER = "com.corvan.game.GoogleInAppBilling$OnLaunchBillingFlowListener";
+    static constexpr std::string_view PURCHASE_LISTENER =
+        "com.corvan.game.GoogleInAppBilling$OnLaunchBillingFlowListener";
     static constexpr std::string_view AUTH_LISTENER = "com.corvan.game.GoogleAuth$OnListener";
 
     GoogleInter() = delete;

@@ -11,8 +11,8 @@ platform::java::JavaObjectRef JavaTextArray::Make(platform::java::JavaBridge& r_
     const JavaValue name[] = {std::string("java.lang.String")};
     JavaValue type = r_java.CallStatic("java.lang.Class", "forName", "(Ljava/lang/String;)Ljava/lang/Class;", name);
     const JavaValue shape[] = {type, static_cast<std::int32_t>(r_texts.size())};
-    JavaValue array = r_java.CallStatic("java.lang.reflect.Array", "newInstance",
-                                        "(Ljava/lang/Class;I)Ljava/lang/Object;", shape);
+    JavaValue array =
+        r_java.CallStatic("java.lang.reflect.Array", "newInstance", "(Ljava/lang/Class;I)Ljava/lang/Object;", shape);
     for (std::size_t i = 0; i < r_texts.size(); ++i) {
         const JavaValue element[] = {array, static_cast<std::int32_t>(i), r_texts[i]};
         r_java.CallStatic("java.lang.reflect.Array", "set", "(Ljava/lang/Object;ILjava/lang/Object;)V", element);

@@ -12,7 +12,8 @@ namespace GAMEPLATFORM {
 class JavaTextArray {
 public:
     JavaTextArray() = delete;
-    static platform::java::JavaObjectRef Make(platform::java::JavaBridge& r_java, const std::vector<std::string>& r_texts);
+    static platform::java::JavaObjectRef Make(platform::java::JavaBridge& r_java,
+                                              const std::vector<std::string>& r_texts);
 };
 
 }  // namespace GAMEPLATFORM

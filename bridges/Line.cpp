@@ -73,8 +73,8 @@ Line::LoginResult Line::LoginResult::FromJson(std::string_view r_json) {
 }
 
 std::string Line::LoginResult::ToString() const {
-    return "errorCode=" + std::to_string(errorCode) + ",errorMessage=" + errorMessage + ",accessToken=" +
-           ",userID=" + userID + ",displayName=" + displayName + ",pictureUrl=" + pictureUrl +
+    return "errorCode=" + std::to_string(errorCode) + ",errorMessage=" + errorMessage +
+           ",accessToken=" + ",userID=" + userID + ",displayName=" + displayName + ",pictureUrl=" + pictureUrl +
            ",statusMessage=" + statusMessage;
 }
 

@@ -54,14 +54,15 @@ std::optional<std::string> TextArg(std::span<const JavaValue> r_args) {
 
 void Call(std::string_view r_method, const std::string& r_channel) {
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
-        LineInter::LISTENER, GAMEPLATFORM::ProxyEntry::Make("LineInter.OnListener", [](std::string_view r_called,
-                                                                                         std::span<const JavaValue> r_args) {
-            if (r_called == "onLoginCompleted")
-                LineInter::OnLoginCompleted(TextArg(r_args));
-            else if (r_called == "onAutoLoginCompleted")
-                LineInter::OnAutoLoginCompleted(TextArg(r_args));
-            return JavaValue();
-        }));
+        LineInter::LISTENER,
+        GAMEPLATFORM::ProxyEntry::Make("LineInter.OnListener",
+                                       [](std::string_view r_called, std::span<const JavaValue> r_args) {
+                                           if (r_called == "onLoginCompleted")
+                                               LineInter::OnLoginCompleted(TextArg(r_args));
+                                           else if (r_called == "onAutoLoginCompleted")
+                                               LineInter::OnAutoLoginCompleted(TextArg(r_args));
+                                           return JavaValue();
+                                       }));
     const JavaValue args[] = {r_channel, listener};
     GAMEPLATFORM::AndroidActivity::Bridge().CallStatic(LineInter::JAVA_CLASS, r_method,
                                                        "(Ljava/lang/String;Lcom/corvan/game/Line$OnListener;)V", args);
@@ -111,7 +112,8 @@ core::Task<Result> LineInter::AutoLogin() {
     // A time-out still pending for an earlier auto-login keeps its tag, so this one is not armed
     // again: the earlier time-out then answers this request.
     if (timeOut > 0) {
-        VORODE::GameThreadSingleton::instance().DelayToDo(nullptr, timeOut, [] { OnAutoLoginTimeOut(); }, TAR_TIME_OUT);
+        VORODE::GameThreadSingleton::instance().DelayToDo(
+            nullptr, timeOut, [] { OnAutoLoginTimeOut(); }, TAR_TIME_OUT);
         std::scoped_lock lock(state.mutex);
         state.armed = true;
     }

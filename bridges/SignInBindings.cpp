@@ -39,11 +39,12 @@ void Start(bool r_withIds, ManagedRef r_done) {
 }
 
 void Products(ManagedRef r_done) {
-    IL::ManagedTask::Hand<IL::Action<words::Int>>(GAMEPLATFORM::ForManaged(Google::GetProducts), std::move(r_done),
-                                                  [](const std::vector<Google::Product>& r_products) {
-                                                      g_handed = r_products;
-                                                      return std::make_tuple(static_cast<std::int32_t>(r_products.size()));
-                                                  });
+    IL::ManagedTask::Hand<IL::Action<words::Int>>(
+        GAMEPLATFORM::ForManaged(Google::GetProducts), std::move(r_done),
+        [](const std::vector<Google::Product>& r_products) {
+            g_handed = r_products;
+            return std::make_tuple(static_cast<std::int32_t>(r_products.size()));
+        });
 }
 
 const std::optional<std::string>* Field(std::int32_t r_index, std::int32_t r_field) {
@@ -69,8 +70,8 @@ std::int64_t ProductMicros(std::int32_t r_index) {
     return g_handed[static_cast<std::size_t>(r_index)].price_amount_micros;
 }
 
-using PurchaseShape = IL::Action<words::Int, words::Int, words::Text, words::Text, words::Text, words::Text, words::Long,
-                                 words::Int, words::Int, words::Bool>;
+using PurchaseShape = IL::Action<words::Int, words::Int, words::Text, words::Text, words::Text, words::Text,
+                                 words::Long, words::Int, words::Int, words::Bool>;
 
 void Purchase(std::string r_productID, ManagedRef r_done) {
     IL::ManagedTask::Hand<PurchaseShape>(
@@ -81,16 +82,15 @@ void Purchase(std::string r_productID, ManagedRef r_done) {
         });
 }
 
-using AuthShape = IL::Action<words::Int, words::Text, words::Text, words::Text, words::Text, words::Text, words::Text,
-                             words::Text>;
+using AuthShape =
+    IL::Action<words::Int, words::Text, words::Text, words::Text, words::Text, words::Text, words::Text, words::Text>;
 
 void AuthCall(ManagedRef r_done) {
-    IL::ManagedTask::Hand<AuthShape>(GAMEPLATFORM::ForManaged(Google::Auth), std::move(r_done),
-                                     [](const Google::AuthResult& r) {
-                                         return std::make_tuple(static_cast<std::int32_t>(r.error), r.id, r.tokenId,
-                                                                r.displayName, r.givenName, r.familyName, r.photoUrl,
-                                                                r.email);
-                                     });
+    IL::ManagedTask::Hand<AuthShape>(
+        GAMEPLATFORM::ForManaged(Google::Auth), std::move(r_done), [](const Google::AuthResult& r) {
+            return std::make_tuple(static_cast<std::int32_t>(r.error), r.id, r.tokenId, r.displayName, r.givenName,
+                                   r.familyName, r.photoUrl, r.email);
+        });
 }
 
 void SignOutCall(ManagedRef r_done) {
@@ -100,8 +100,7 @@ void SignOutCall(ManagedRef r_done) {
     IL::ManagedTask::Hand<IL::Action<>>(done.task(), std::move(r_done), [](bool) { return std::make_tuple(); });
 }
 
-using LoginShape =
-    IL::Action<words::Int, words::Text, words::Text, words::Text, words::Text, words::Text, words::Text>;
+using LoginShape = IL::Action<words::Int, words::Text, words::Text, words::Text, words::Text, words::Text, words::Text>;
 
 void HandLogin(core::Task<Line::LoginResult> r_task, ManagedRef r_done) {
     IL::ManagedTask::Hand<LoginShape>(r_task, std::move(r_done), [](const Line::LoginResult& r) {

@@ -54,8 +54,9 @@ TEST_F(SignInJvmTest, BillingStartsWithTheIdsAndKeepsTheStoresProducts) {
     ASSERT_TRUE(kept.IsCompleted());
     const auto& products = kept.Result();
     ASSERT_EQ(products.size(), 2u);  // the null element is skipped
-    EXPECT_EQ(products[0].ToString(), "标题=標題 gem.1,描述=描述 gem.1,产品id=gem.1,类型=inapp,区域符号+价格=NT$30,"
-                                      "微单位原始价格=30000000,价格和原始价格的 ISO 4217 货币代码=TWD");
+    EXPECT_EQ(products[0].ToString(),
+              "标题=標題 gem.1,描述=描述 gem.1,产品id=gem.1,类型=inapp,区域符号+价格=NT$30,"
+              "微单位原始价格=30000000,价格和原始价格的 ISO 4217 货币代码=TWD");
     EXPECT_EQ(products[1].productId, "no-offer");
     EXPECT_EQ(products[1].price, std::nullopt);
     EXPECT_EQ(Events(), "");
@@ -86,7 +87,8 @@ TEST_F(SignInJvmTest, APurchaseAndASignInComeBackAsRecords) {
 TEST_F(SignInJvmTest, LineLoginsAnswerFromThePlugInsThread) {
     auto login = GAME::Line::Login();
     auto autoLogin = GAME::Line::AutoLogin();
-    Call("com.corvan.game.Line", "login", "(Ljava/lang/String;)V", {std::string(R"({"userID":"U1","accessToken":"a"})")});
+    Call("com.corvan.game.Line", "login", "(Ljava/lang/String;)V",
+         {std::string(R"({"userID":"U1","accessToken":"a"})")});
     Call("com.corvan.game.Line", "autoLogin", "(Ljava/lang/String;)V", {JavaValue()});
     ASSERT_TRUE(login.IsCompleted() && autoLogin.IsCompleted());
     EXPECT_EQ(login.Result().userID, "U1");

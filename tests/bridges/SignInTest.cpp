@@ -2,12 +2,12 @@
 // requests and the reading of the plug-in's answers, against the in-memory Java side.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "bridges/Apple.h"
@@ -68,10 +68,10 @@ protected:
         GAME::InterClassHelper::SetAdaptor(std::make_shared<GAME::InterClassHelperAdaptor>());
         m_java = std::make_unique<FakeJavaBridge>();
         // Every getter of the answers' objects, by method name.
-        for (const char* method : {"size", "getTitle", "getDescription", "getProductId", "getProductType",
-                                   "getOneTimePurchaseOfferDetails", "getFormattedPrice", "getPriceAmountMicros",
-                                   "getPriceCurrencyCode", "getOriginalJson", "getId", "getIdToken", "getDisplayName",
-                                   "getGivenName", "getFamilyName", "getPhotoUrl", "getEmail", "toString"})
+        for (const char* method :
+             {"size", "getTitle", "getDescription", "getProductId", "getProductType", "getOneTimePurchaseOfferDetails",
+              "getFormattedPrice", "getPriceAmountMicros", "getPriceCurrencyCode", "getOriginalJson", "getId",
+              "getIdToken", "getDisplayName", "getGivenName", "getFamilyName", "getPhotoUrl", "getEmail", "toString"})
             m_java->OnMethod(method, [name = std::string(method)](const JavaObjectRef& r_object, auto) {
                 auto* object = dynamic_cast<FakeObject*>(r_object.get());
                 if (name == "size") return JavaValue(static_cast<std::int32_t>(object->elements.size()));
@@ -204,8 +204,9 @@ TEST_F(SignInTest, TheProductsAnswerIsReadElementByElement) {
     EXPECT_EQ(products[0].description, std::nullopt);
     EXPECT_EQ(products[1].price, std::nullopt);
     EXPECT_EQ(products[1].price_amount_micros, 0);
-    EXPECT_EQ(products[0].ToString(), "标题=標題,描述=,产品id=a,类型=inapp,区域符号+价格=NT$30,微单位原始价格=30000000,"
-                                      "价格和原始价格的 ISO 4217 货币代码=TWD");
+    EXPECT_EQ(products[0].ToString(),
+              "标题=標題,描述=,产品id=a,类型=inapp,区域符号+价格=NT$30,微单位原始价格=30000000,"
+              "价格和原始价格的 ISO 4217 货币代码=TWD");
 }
 
 TEST_F(SignInTest, ProductsNeverStartedAskWithNoIdsAndAnEmptyAnswerAsksAgain) {
@@ -334,7 +335,8 @@ TEST_F(SignInTest, TheLoginAnswerIsReadFromItsJson) {
     EXPECT_TRUE(log().Contains("line登录失败, json转换失败 : "));
     EXPECT_FALSE(log().Contains("at-secret"));
     Line::LoginResult full = Line::LoginResult::FromJson(cases[0].json);
-    EXPECT_EQ(full.ToString(), "errorCode=0,errorMessage=,accessToken=,userID=U1,displayName=,pictureUrl=,statusMessage=hi");
+    EXPECT_EQ(full.ToString(),
+              "errorCode=0,errorMessage=,accessToken=,userID=U1,displayName=,pictureUrl=,statusMessage=hi");
 }
 
 TEST_F(SignInTest, LoginAndAutoLoginAnswerOnlyTheirOwnKind) {
@@ -419,7 +421,9 @@ TEST_F(SignInTest, AppleProductsReadFromJsonAndPrintTheirPrice) {
     Apple::Product product = Apple::Product::FromJson(node);
     EXPECT_EQ(product.price, 0);
     EXPECT_EQ(product.localizedTitle, "");
-    EXPECT_EQ(product.ToString(), "基本描述=d,支付id=gem.1,地区编码=,本地价格=0,语言代码=,国家代码=,货币代码=,货币符号=,本地标题=,本地描述=");
+    EXPECT_EQ(
+        product.ToString(),
+        "基本描述=d,支付id=gem.1,地区编码=,本地价格=0,语言代码=,国家代码=,货币代码=,货币符号=,本地标题=,本地描述=");
     product = Apple::Product::FromJson(JsonTree::JsonNode::Parse(R"({"price":1.5})"));
     EXPECT_NE(product.ToString().find(",本地价格=1.5,"), std::string::npos);
 }

@@ -11,11 +11,11 @@
 
 #include "bridges/AlertDialogInter.h"
 #include "bridges/AppleInter.h"
-#include "bridges/GoogleInter.h"
-#include "bridges/LineInter.h"
 #include "bridges/BranchIO.h"
 #include "bridges/GamePlatform.h"
+#include "bridges/GoogleInter.h"
 #include "bridges/InAppReviewInter.h"
+#include "bridges/LineInter.h"
 #include "bridges/LocationMgr.h"
 #include "bridges/PushNotification.h"
 #include "core/calltable/InterClassHelper.h"
