@@ -4,7 +4,7 @@
 #include <charconv>
 #include <memory>
 
-#include "core/calltable/InterClassHelper.h"
+#include "bridges/FacadeCall.h"
 #include "core/calltable/Value.h"
 #include "core/json/JsonNode.h"
 
@@ -18,9 +18,8 @@ std::array<core::Value, 1>& Args() {
 
 template <class T>
 core::Task<T> Run(std::string_view r_method, std::span<const core::Value> r_args, T r_fallback) {
-    if (auto answer = InterClassHelper::RunMethod(Apple::CLASS_NAME, r_method, core::Value(), r_args))
-        if (auto task = answer.result.TryHost<core::Task<T>>()) return *task;
-    return core::Task<T>::FromResult(std::move(r_fallback));
+    return GAMEPLATFORM::FacadeCall::Run<T>(Apple::CLASS_NAME, r_method, r_args,
+                                            [&] { return core::Task<T>::FromResult(std::move(r_fallback)); });
 }
 
 std::string Text(const JsonTree::JsonNode& r_node, std::string_view r_name) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "core/calltable/InterClassHelper.h"
+#include "bridges/FacadeCall.h"
 #include "core/calltable/Value.h"
 
 namespace GAME {
@@ -15,11 +15,9 @@ std::array<core::Value, 1>& Args() {
     return args;
 }
 
-template <class T>
-core::Task<T> Run(std::string_view r_method, std::span<const core::Value> r_args, core::Task<T> (*r_fallback)()) {
-    if (auto answer = InterClassHelper::RunMethod(Google::CLASS_NAME, r_method, core::Value(), r_args))
-        if (auto task = answer.result.TryHost<core::Task<T>>()) return *task;
-    return r_fallback();
+template <class T, class F>
+core::Task<T> Run(std::string_view r_method, std::span<const core::Value> r_args, F r_fallback) {
+    return GAMEPLATFORM::FacadeCall::Run<T>(Google::CLASS_NAME, r_method, r_args, r_fallback);
 }
 
 void AddPair(std::string& r_text, const char* r_label, const std::optional<std::string>& r_value) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/calltable/InterClassHelper.h"
+#include "bridges/FacadeCall.h"
 #include "core/json/JsonNode.h"
 #include "core/util/Exception.h"
 #include "platform/log/Log.h"
@@ -17,10 +17,10 @@ std::mutex g_mutex;
 float g_autoLoginTimeOut = 10.0f;
 
 core::Task<Line::LoginResult> Run(std::string_view r_method) {
-    if (auto answer = InterClassHelper::RunMethod(Line::CLASS_NAME, r_method))
-        if (auto task = answer.result.TryHost<core::Task<Line::LoginResult>>()) return *task;
-    return core::Task<Line::LoginResult>::FromResult(
-        Line::LoginResult(Line::METHOD_NO_FOUND, "找不到函数: GAME.LineInter." + std::string(r_method)));
+    return GAMEPLATFORM::FacadeCall::Run<Line::LoginResult>(Line::CLASS_NAME, r_method, {}, [r_method] {
+        return core::Task<Line::LoginResult>::FromResult(
+            Line::LoginResult(Line::METHOD_NO_FOUND, "找不到函数: GAME.LineInter." + std::string(r_method)));
+    });
 }
 
 // The plug-in's codes come as numbers or as quoted numbers (the host's own writer quotes them).
