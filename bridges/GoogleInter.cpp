@@ -210,7 +210,15 @@ core::Task<std::vector<Product>> GoogleInter::GetProducts() {
         ids = state.productIDs;
     }
     core::TaskCompletionSource<std::vector<Product>> mine;
-    Start(std::move(ids)).ContinueWith([mine](const core::Task<bool>&) {
+    core::Task<bool> started;
+    try {
+        started = Start(std::move(ids));
+    } catch (...) {
+        // The start's sources are settled; this request still answers, with the (empty) copy.
+        platform::log::Error("GoogleInter.GetProducts failed: " + core::ExceptionReport(std::current_exception()));
+        started = core::Task<bool>::FromResult(false);
+    }
+    started.ContinueWith([mine](const core::Task<bool>&) {
         std::vector<Product> copy;
         {
             State& shared = Shared();
@@ -357,9 +365,9 @@ core::Value Boxed(core::Task<T> r_task) {
 const CallTableRow g_onIntializeBilling(
     "GAME.GoogleInter", "OnIntializeBilling",
     [](const core::Value&, std::span<const core::Value> r_params) {
+        // None keeps no ids: the start asks with an empty array.
         auto ids = InterClassHelperAdaptor::Arg(r_params, 0).CastTexts();
-        if (!ids) throw core::Exception("Value cannot be null. (Parameter 'collection')");
-        return Boxed(GoogleInter::OnIntializeBilling(*ids));
+        return Boxed(GoogleInter::OnIntializeBilling(ids ? *ids : std::vector<std::string>()));
     },
     HasJava);
 const CallTableRow g_getProducts(

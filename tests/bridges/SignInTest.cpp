@@ -213,6 +213,8 @@ TEST_F(SignInTest, ProductsNeverStartedAskWithNoIdsAndAnEmptyAnswerAsksAgain) {
     auto products = Google::GetProducts();
     ASSERT_EQ(m_java->CallsTo("OnIntialize").size(), 1u);
     EXPECT_TRUE(StartedIds().empty());
+    auto none = Google::OnIntializeBilling(std::nullopt);  // joins, keeping no ids
+    EXPECT_TRUE(GoogleInter::ProductIDs().empty());
     Answer(kStart, "onCallback", {List({})});
     Frame();
     EXPECT_TRUE(products.Result().empty());
@@ -225,7 +227,11 @@ TEST_F(SignInTest, AStartThePlugInRefusedDoesNotBlockTheNextOnes) {
                      [](auto) -> JavaValue { throw platform::java::JavaException("billing service gone"); });
     EXPECT_FALSE(Google::OnIntializeBilling(std::vector<std::string>{"a"}).Result());
     EXPECT_TRUE(log().Contains("GAME.GoogleInter.OnIntializeBilling throw exception"));
-    EXPECT_TRUE(Google::GetProducts().Result().empty());
+    auto products = Google::GetProducts();  // the same failure inside: still answered, and logged
+    Frame();
+    ASSERT_TRUE(products.IsCompleted());
+    EXPECT_TRUE(products.Result().empty());
+    EXPECT_TRUE(log().Contains("GoogleInter.GetProducts failed"));
     m_java->OnStatic("com.corvan.game.GoogleInAppBilling", "OnIntialize", [](auto) { return JavaValue(); });
     auto again = Google::OnIntializeBilling(std::vector<std::string>{"a"});
     EXPECT_EQ(m_java->CallsTo("OnIntialize").size(), 3u);
