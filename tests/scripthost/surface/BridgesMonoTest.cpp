@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "bridges/AlertDialogInter.h"
+#include "bridges/AppleInter.h"
 #include "bridges/BranchIO.h"
 #include "bridges/GamePlatform.h"
+#include "bridges/GoogleInter.h"
 #include "bridges/ImagePickerInter.h"
 #include "bridges/InAppReviewInter.h"
+#include "bridges/LineInter.h"
 #include "bridges/LocationMgr.h"
 #include "bridges/MediaRecorder.h"
 #include "bridges/PushNotification.h"
@@ -218,6 +221,56 @@ TEST_F(BridgesOnMono, TheTipsPanelAnswersItsAwaitingRoutineAtThePress) {
     GAME::UINativeTipsInter::instance()->m_button_positive->Click();
     EXPECT_EQ(Result("action"), "confirmed");
     platform::engine::BuiltinTemplates::ResetForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+class SignInOnMono : public BridgesOnMono {
+protected:
+    SignInOnMono() {
+        GAME::GoogleInter::Reset();
+        GAME::LineInter::Reset();
+        GAME::AppleInter::Reset();
+    }
+};
+
+TEST_F(SignInOnMono, AwaitedBillingAndPurchasesResumeWithTheStoresAnswers) {
+    platform::java::JavaBridge& java = StartJava();
+    Call("Billing", {Value(std::string("billing"))});
+    const JavaValue notNull[] = {false};
+    std::thread plugIn([&] { java.CallStatic("com.corvan.game.GoogleInAppBilling", "products", "(Z)V", notNull); });
+    plugIn.join();
+    ASSERT_TRUE(FramesUntil([] { return !Result("billing").empty(); }));
+    EXPECT_EQ(Result("billing"), "True 2 NT$30 30000000 True");
+
+    Call("Purchase", {Value(std::string("purchase"))});
+    const JavaValue answer[] = {std::int32_t{0}, std::int32_t{0},
+                                std::string(R"({"orderId":"GPA.7","quantity":3,"acknowledged":true})")};
+    java.CallStatic("com.corvan.game.GoogleInAppBilling", "purchase", "(IILjava/lang/String;)V", answer);
+    ASSERT_TRUE(FramesUntil([] { return !Result("purchase").empty(); }));
+    EXPECT_EQ(Result("purchase"), "0 GPA.7 3 True");
+}
+
+TEST_F(SignInOnMono, AwaitedSignInsResumeWithTheirRecords) {
+    platform::java::JavaBridge& java = StartJava();
+    Call("GoogleSignIn", {Value(std::string("google"))});
+    const JavaValue account[] = {std::int32_t{0}, true, JavaValue()};
+    java.CallStatic("com.corvan.game.GoogleAuth", "signIn", "(IZLjava/lang/String;)V", account);
+    ASSERT_TRUE(FramesUntil([] { return !Result("google").empty(); }));
+    EXPECT_EQ(Result("google"), "SUCCESS 林小明 ");
+
+    Call("LineLogin", {Value(std::string("line"))});
+    const JavaValue json[] = {std::string(R"({"userID":"U1","accessToken":"at-secret"})")};
+    java.CallStatic("com.corvan.game.Line", "login", "(Ljava/lang/String;)V", json);
+    ASSERT_TRUE(FramesUntil([] { return !Result("line").empty(); }));
+    EXPECT_EQ(Result("line"),
+              "0 U1 errorCode=0,errorMessage=,accessToken=,userID=U1,displayName=,pictureUrl=,statusMessage=");
+
+    Call("AppleSignIn", {Value(std::string("apple"))});
+    ASSERT_TRUE(FramesUntil([] { return !Result("apple").empty(); }));
+    EXPECT_EQ(Result("apple"), "error=UNKOWN,user=,token= NO_APPLE_PAY");
 }
 
 }  // namespace
