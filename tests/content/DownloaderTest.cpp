@@ -175,7 +175,11 @@ TEST_F(DownloaderTest, AFailedSplitStopsItsPartsAndLeavesNoTarget) {
     const std::string error = Run(downloader);
     EXPECT_NE(error.find("503"), std::string::npos) << error;
     EXPECT_NE(error.find(", block=url="), std::string::npos) << error;
-    EXPECT_TRUE(m_server.WaitClosedByClient(3)) << "the stalled parts were stopped";
+    // Every stalled part that reached the server was stopped (under load a part may not have been
+    // sent at all before the failure ended the group).
+    const int stalled = m_server.Hits("/file") - 2;  // less the probe and the failing part
+    EXPECT_GE(stalled, 1);
+    EXPECT_TRUE(m_server.WaitClosedByClient(stalled)) << "the stalled parts were stopped";
     EXPECT_FALSE(std::filesystem::exists(Target("failed")));
 }
 

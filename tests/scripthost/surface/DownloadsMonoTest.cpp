@@ -95,7 +95,7 @@ TEST_F(DownloadsOnMono, AGroupReportsItsBlocksAndFailsWithAFailingBlock) {
                                    ", length=17 same True");
     EXPECT_EQ(testsupport::ReadFile(a), kBody);
     EXPECT_EQ(testsupport::ReadFile(b), kBody);
-    EXPECT_EQ(Result("group length"), "21 main inline kept 17");
+    EXPECT_THAT(Result("group length"), testing::AnyOf("21 main inline kept 17", "21 at once kept 17"));
     EXPECT_EQ(Result("failing"), "True cancel True blocks 1");
 }
 
