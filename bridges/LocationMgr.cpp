@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bridges/WaitingList.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/json/JsonNode.h"
 #include "core/schedule/Schedule.h"
@@ -20,7 +21,7 @@ using AltitudeRef = std::shared_ptr<const LocationMgr::Altitude>;
 struct State {
     std::mutex mutex;
     std::shared_ptr<LocationMgr::IPlatform> platform;
-    std::vector<core::TaskCompletionSource<bool>> authorizations;
+    GAMEPLATFORM::WaitingList<bool> authorizations;
     std::vector<core::TaskCompletionSource<AltitudeRef>> altitudes;
     // The position batch under way; an answer or a time-out of an earlier batch finds another
     // number and completes nothing.
@@ -72,7 +73,7 @@ void LocationMgr::Reset() {
     State& state = Shared();
     std::scoped_lock lock(state.mutex);
     state.platform.reset();
-    state.authorizations.clear();
+    state.authorizations.Reset();
     state.altitudes.clear();
     state.timeOut = 3.0f;
 }
@@ -117,40 +118,21 @@ void LocationMgr::OpenSystemLocationSettings() {
 core::Task<bool> LocationMgr::ShowLocationAuthorizationDialog() {
     auto platform = Platform();
     if (!platform) return core::Task<bool>::FromResult(false);
-    core::TaskCompletionSource<bool> mine;
-    bool first;
-    {
-        State& state = Shared();
-        std::scoped_lock lock(state.mutex);
-        state.authorizations.push_back(mine);
-        first = state.authorizations.size() == 1;
-    }
-    if (first) {
+    auto joined = Shared().authorizations.Join();
+    if (joined.first) {
         try {
             platform->ShowLocationAuthorizationDialog();
         } catch (...) {
             // No dialog was asked for: the batch would wait for an answer that never comes.
-            std::vector<core::TaskCompletionSource<bool>> batch;
-            {
-                State& state = Shared();
-                std::scoped_lock lock(state.mutex);
-                batch.swap(state.authorizations);
-            }
-            CompleteAll(batch, false);
+            Shared().authorizations.CompleteAll(false);
             throw;
         }
     }
-    return mine.task();
+    return joined.source.task();
 }
 
 void LocationMgr::OnShowLocationAuthorizationDialogCompleted(bool r_result) {
-    std::vector<core::TaskCompletionSource<bool>> batch;
-    {
-        State& state = Shared();
-        std::scoped_lock lock(state.mutex);
-        batch.swap(state.authorizations);
-    }
-    CompleteAll(batch, r_result);
+    Shared().authorizations.CompleteAll(r_result);
 }
 
 core::Task<AltitudeRef> LocationMgr::GetAltitude() {

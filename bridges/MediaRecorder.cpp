@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bridges/WaitingList.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/util/PathController.h"
 #include "core/util/SafePath.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 struct State {
     std::mutex mutex;
     std::shared_ptr<MediaRecorder::IPlatform> platform;
-    std::vector<core::TaskCompletionSource<bool>> authorizations;
+    GAMEPLATFORM::WaitingList<bool> authorizations;
     MediaRecorder::RecordCompleted onRecordCompleted;
     MediaRecorder::PlayCompleted onPlayCompleted;
     float maxDuration = 20.0f;
@@ -55,10 +56,6 @@ void TellPlay(bool r_success) {
     if (action) action(r_success);
 }
 
-void CompleteAll(std::vector<core::TaskCompletionSource<bool>>& r_sources, bool r_value) {
-    for (const auto& source : r_sources) source.TrySetResult(r_value);
-}
-
 // A name the game code gives is only ever a file of the recording folder: a name that climbs out
 // of it, is absolute, or passes a link planted there is refused.
 std::optional<fs::path> InFolder(std::string_view r_name, std::string_view r_operation) {
@@ -75,7 +72,7 @@ void MediaRecorder::Reset() {
     State& state = Shared();
     std::scoped_lock lock(state.mutex);
     state.platform.reset();
-    state.authorizations.clear();
+    state.authorizations.Reset();
     state.onRecordCompleted = nullptr;
     state.onPlayCompleted = nullptr;
     state.maxDuration = 20.0f;
@@ -142,40 +139,21 @@ void MediaRecorder::ClearAllListeners() {
 core::Task<bool> MediaRecorder::RequestUserAuthorization() {
     auto platform = Platform();
     if (!platform) return core::Task<bool>::FromResult(false);
-    core::TaskCompletionSource<bool> mine;
-    bool first;
-    {
-        State& state = Shared();
-        std::scoped_lock lock(state.mutex);
-        state.authorizations.push_back(mine);
-        first = state.authorizations.size() == 1;
-    }
-    if (first) {
+    auto joined = Shared().authorizations.Join();
+    if (joined.first) {
         try {
             platform->RequestUserAuthorization();
         } catch (...) {
             // No request reached the plug-in, so no answer will come for this batch.
-            std::vector<core::TaskCompletionSource<bool>> batch;
-            {
-                State& state = Shared();
-                std::scoped_lock lock(state.mutex);
-                batch.swap(state.authorizations);
-            }
-            CompleteAll(batch, false);
+            Shared().authorizations.CompleteAll(false);
             throw;
         }
     }
-    return mine.task();
+    return joined.source.task();
 }
 
 void MediaRecorder::OnRequestUserAuthorizationCompleted(bool r_success) {
-    std::vector<core::TaskCompletionSource<bool>> batch;
-    {
-        State& state = Shared();
-        std::scoped_lock lock(state.mutex);
-        batch.swap(state.authorizations);
-    }
-    CompleteAll(batch, r_success);
+    Shared().authorizations.CompleteAll(r_success);
 }
 
 void MediaRecorder::ClearAllFIles() {
