@@ -70,7 +70,7 @@ namespace GAME
         public Task<Exception> StartAsync()
         {
             HostTask<Exception> source = new HostTask<Exception>();
-            StartAsync(m_handle, OnHostUpdate, OnHostComplete, r_error => source.Complete(ToException(r_error)));
+            StartAsync(m_handle, OnHostUpdate, OnHostComplete, r_error => source.Complete(HostError.Of(r_error)));
             return source.task;
         }
 
@@ -97,12 +97,7 @@ namespace GAME
         void OnHostComplete(string r_error)
         {
             Action<Downloader, Exception> callback = onComplete;
-            if (callback != null) callback(this, ToException(r_error));
-        }
-
-        static Exception ToException(string r_error)
-        {
-            return string.IsNullOrEmpty(r_error) ? null : new Exception(r_error);
+            if (callback != null) callback(this, HostError.Of(r_error));
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -157,7 +157,7 @@ namespace GAME
         void OnHostCompleteAll(string r_error)
         {
             Action<DownloaderGroup, Exception> callback = onCompleteAll;
-            if (callback != null) callback(this, string.IsNullOrEmpty(r_error) ? null : new Exception(r_error));
+            if (callback != null) callback(this, HostError.Of(r_error));
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -18,7 +18,7 @@ namespace GAME
         public static Task<Exception> Reload()
         {
             HostTask<Exception> source = new HostTask<Exception>();
-            Fetch(r_error => source.Complete(string.IsNullOrEmpty(r_error) ? null : new Exception(r_error)));
+            Fetch(r_error => source.Complete(HostError.Of(r_error)));
             return source.task;
         }
 
