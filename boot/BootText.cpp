@@ -22,6 +22,7 @@ std::vector<std::string> BootText::Split(std::string_view r_text, char r_separat
 }
 
 std::vector<std::string> BootText::Lines(std::string_view r_text) {
+    if (r_text.starts_with("\xEF\xBB\xBF")) r_text.remove_prefix(3);
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < r_text.size(); ++i) {

@@ -39,7 +39,7 @@ Statics& State() {
 
 }  // namespace
 
-std::string_view Main::NameOf(Step r_step) {
+std::string Main::NameOf(Step r_step) {
     switch (r_step) {
         case Step::NONE:
             return "NONE";
@@ -70,7 +70,7 @@ std::string_view Main::NameOf(Step r_step) {
         case Step::INITIALIZE:
             return "INITIALIZE";
     }
-    return "";
+    return std::to_string(static_cast<std::int32_t>(r_step));
 }
 
 Main::Main() : m_downloader(std::make_shared<GAME::DownloaderGroup>()) {}
@@ -229,7 +229,7 @@ void Main::Update() { Tick(); }
 
 void Main::Tick() {
     if (m_stepCur != m_stepNext) {
-        if (m_isTestMode) platform::log::Info("开始step -> " + std::string(NameOf(m_stepNext)));
+        if (m_isTestMode) platform::log::Info("开始step -> " + NameOf(m_stepNext));
         m_stepCur = m_stepNext;
         const Step started = m_stepCur;
         StartStep(started);
@@ -329,7 +329,7 @@ core::Task<void> Main::Guarded(std::shared_ptr<Main> r_self, std::function<core:
     if (!error) co_return;
     // A step that stops on a failure of its own code would otherwise leave the boot standing
     // with no way on; the retry dialog gives the player one.
-    platform::log::Error("step " + std::string(NameOf(step)) + " 异常 : " + core::ExceptionMessage(error));
+    platform::log::Error("step " + NameOf(step) + " 异常 : " + core::ExceptionMessage(error));
     if (r_self->m_stepCur == step) r_self->ShowErrorAndReset(StepError::NONE);
 }
 

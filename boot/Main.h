@@ -63,7 +63,8 @@ public:
         AB_MANIFEST_READ = 11,
         DLL_GAMEMAIN_READ = 12,
     };
-    static std::string_view NameOf(Step r_step);
+    // The enumeration's name of a step; a value with no name gives its number.
+    static std::string NameOf(Step r_step);
 
     static constexpr std::uint32_t DOWNLOAD_MAX = 5;
     static constexpr std::int32_t DOWNLOAD_ERROR_MAX = 3;

@@ -32,10 +32,7 @@ namespace PROGRAM {
 
 namespace {
 
-std::string TimeStamp() {
-    const auto since = platform::clock::Current().Now().time_since_epoch();
-    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
+std::string TimeStamp() { return std::to_string(platform::clock::UnixMilliseconds(platform::clock::Current().Now())); }
 
 std::string WithoutBreaksAndSpaces(std::string_view r_text) {
     std::string out;

@@ -22,12 +22,33 @@ std::int64_t WholeNumber(const JsonNode& r_node) {
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
+// A room's port: a whole number that fits 32 bits (0 when missing or no number); a number beyond
+// 32 bits fails the file rather than wrap round to some other port.
+std::int32_t PortOf(const JsonNode& r_node) {
+    std::string_view text = r_node.LeafText();
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        throw core::Exception("\"p\" " + std::string(text) + " is out of range for a port");
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
 // The member's array; an empty one for a missing member; a member of another kind throws.
 const JsonNode& ArrayMember(const JsonNode& r_root, std::string_view r_name, JsonNode& r_empty) {
     const JsonNode* member = r_root.Find(r_name);
     if (member == nullptr || member->IsNone()) return r_empty;
     if (!member->IsArray()) throw core::Exception("\"" + std::string(r_name) + "\" is not an array");
     return *member;
+}
+
+// A member read as text: a leaf's text, the empty text when missing; an object or an array in
+// its place makes the record invalid.
+std::string TextOf(const JsonNode* r_member, std::string_view r_name) {
+    if (r_member == nullptr) return {};
+    if (r_member->IsObject() || r_member->IsArray())
+        throw core::Exception("\"" + std::string(r_name) + "\" is not a text");
+    return r_member->Value();
 }
 
 ServerUrlInfomation::Texts TextsOf(const JsonNode& r_array) {
@@ -49,16 +70,17 @@ bool ServerUrlInfomation::Load(std::string_view r_json) {
     try {
         JsonNode seed = JsonNode::Parse(r_json);
         if (!seed.IsObject()) throw core::Exception("the seed is not a JSON object");
-        state.downloadAB = seed["downloadAB"].Value();
+        auto text = [&](std::string_view r_name) { return TextOf(seed.Find(r_name), r_name); };
+        state.downloadAB = text("downloadAB");
         if (state.downloadAB.empty()) return false;
-        state.downloadABFolder = seed["downloadABFolder"].Value();
+        state.downloadABFolder = text("downloadABFolder");
         if (state.downloadABFolder.empty()) return false;
-        state.subver = seed["subver"].Value();
+        state.subver = text("subver");
         // A prefixed member wins whenever it is there, even empty.
         const std::string& prefix = NativeConfig::instance().prefix();
         auto prefixed = [&](std::string_view r_name) {
-            const JsonNode* own = seed.Find(std::string(r_name) + prefix);
-            return own != nullptr ? own->Value() : seed[r_name].Value();
+            const std::string own = std::string(r_name) + prefix;
+            return seed.Find(own) != nullptr ? text(own) : text(r_name);
         };
         state.downloadAddress = prefixed("downloadAddress");
         state.versionCode = prefixed("versionCode");
@@ -109,7 +131,7 @@ bool ServerUrlInfomation::LoadUrls(std::string_view r_json) {
         for (const JsonNode& item : ArrayMember(file, "roomUrls", empty).Items()) {
             UDPUrl& room = rooms->emplace_back();
             room.SetUrl(item["h"].Value());
-            room.SetPort(static_cast<std::int32_t>(WholeNumber(item["p"])));
+            room.SetPort(PortOf(item["p"]));
         }
         state.roomUrls = std::move(rooms);
         if (file.Find("roomUrls") == nullptr) file.Set("roomUrls", JsonNode::NewArray());

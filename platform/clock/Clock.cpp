@@ -101,7 +101,7 @@ std::string FormatLocalTime(WallTime r_time) {
 }
 
 std::int64_t UnixMilliseconds(WallTime r_time) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(r_time.time_since_epoch()).count();
+    return std::chrono::round<std::chrono::milliseconds>(r_time.time_since_epoch()).count();
 }
 
 Sleeper& RealSleeper() {

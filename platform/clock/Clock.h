@@ -44,7 +44,7 @@ std::string FormatLocalTime(WallTime r_time);
 // Writes the same 23 characters into r_out (no terminator).
 void FormatLocalTime(WallTime r_time, char (&r_out)[23]);
 
-// Milliseconds since 1970-01-01 UTC.
+// Milliseconds since 1970-01-01 UTC, rounded to the nearest whole millisecond.
 std::int64_t UnixMilliseconds(WallTime r_time);
 
 // How background threads wait between passes. Real threads sleep; tests step them.

@@ -138,9 +138,11 @@ public:
         ServeBundle("other/common_ab", Bundle(writer));
     }
     // The packaged archive with bundles and their list.
-    void Package(const std::string& r_key, const std::map<std::string, std::string>& r_bundles) {
+    // r_listStart opens the list (a byte-order mark, say).
+    void Package(const std::string& r_key, const std::map<std::string, std::string>& r_bundles,
+                 const std::string& r_listStart = "") {
         std::vector<testsupport::ArchiveBuilder::ZipEntry> entries;
-        std::string list;
+        std::string list = r_listStart;
         for (const auto& [path, bytes] : r_bundles) {
             entries.push_back({.name = path, .data = bytes});
             list += path + "," + Md5(bytes) + "\n";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/WholeFile.h"
 #include "tests/boot/BootFixture.h"
 
 namespace {
@@ -57,6 +58,21 @@ TEST_F(MainBootTest, AFreshStorageRootRunsEveryStepOnItsOwnFrameUpToTheMissingAs
     EXPECT_EQ(main.screen().loading.text, "");
     EXPECT_TRUE(main.screen().gameStartPanel.active);
     EXPECT_TRUE(HasLine(Level::Info, "subver是否需要下载?(True)"));
+}
+
+TEST_F(MainBootTest, ListsThatStartWithAByteOrderMarkAreReadWithoutIt) {
+    const std::string mark = "\xEF\xBB\xBF";
+    Package("pkg-1", {{"ui/old_ab", "old bundle"}}, mark);
+    const std::string list = BundleDir() + "/main.md5";
+    testsupport::WriteFile(list, mark + boottest::AsText(core::WholeFile::Read(list)));
+    Boot();
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    EXPECT_EQ(Caption(), ErrorCaption(12)) << "the manifest was found: only the assembly is missing";
+    const GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    EXPECT_NE(setting.abVersions.Find("Android"), nullptr);
+    EXPECT_NE(setting.abVersions.Find("ui/old_ab"), nullptr) << "the packaged list's first line";
+    EXPECT_EQ(setting.abVersions.Find(mark + "Android"), nullptr);
+    EXPECT_EQ(setting.abVersions.Find(mark + "ui/old_ab"), nullptr);
 }
 
 TEST_F(MainBootTest, TheRetryButtonRestartsFromTheFirstStepAndUnchangedBundlesAreNotFetchedAgain) {
@@ -354,6 +370,12 @@ TEST_F(MainBootTest, AStepStoppedByAnUnexpectedFailureShowsTheRetryDialog) {
     main.tips().Confirm();
     ASSERT_TRUE(UntilDialogOrHandOver());
     EXPECT_EQ(Caption(), ErrorCaption(12)) << "the retry copies the packaged file again";
+}
+
+TEST(MainStepName, AValueWithoutANameIsWrittenAsItsNumber) {
+    EXPECT_EQ(Main::NameOf(Step::DOWNLOAD_SEED), "DOWNLOAD_SEED");
+    EXPECT_EQ(Main::NameOf(static_cast<Step>(1)), "1") << "between NONE and the first step";
+    EXPECT_EQ(Main::NameOf(static_cast<Step>(15)), "15") << "past the last step, as RunNextStep can go";
 }
 
 TEST(MainGetItem, AnswersTheDefaultOutsideTheArray) {

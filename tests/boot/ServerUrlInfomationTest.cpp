@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,22 @@ TEST_F(ServerUrlInfomationTest, ASeedNeedsItsTwoAddressesAndTakesTheRestAsGiven)
     };
     for (const Case& c : cases) EXPECT_EQ(ServerUrlInfomation::Load(c.seed), c.read) << c.seed;
     EXPECT_EQ(RecordErrors(), 2u) << "only the texts that are no JSON object are logged";
+
+    // Members read as text that hold an object or an array make the seed invalid, with a line
+    // naming the member; numbers and truth values read as their text.
+    const Case typed[] = {
+        {R"({"downloadAB":{"u":"a"},"downloadABFolder":"f"})", false},
+        {R"({"downloadAB":"a","downloadABFolder":["f"]})", false},
+        {R"({"downloadAB":"a","downloadABFolder":"f","subver":[2]})", false},
+        {R"({"downloadAB":"a","downloadABFolder":"f","versionCode":{}})", false},
+        {R"({"downloadAB":"a","downloadABFolder":"f","downloadAddress":[]})", false},
+        {R"({"downloadAB":"a","downloadABFolder":"f","subver":3,"versionCode":true})", true},
+    };
+    for (const Case& c : typed) EXPECT_EQ(ServerUrlInfomation::Load(c.seed), c.read) << c.seed;
+    EXPECT_EQ(RecordErrors(), 7u);
+    const std::vector<std::string> errors = log().Texts(Level::Error);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "\"downloadAB\" is not a text"), errors.end());
+    EXPECT_EQ(ServerUrlInfomation::subver(), "3");
 }
 
 TEST_F(ServerUrlInfomationTest, BundleUpdatesAreOffExactlyWhenAbAndrReadsAsZero) {
@@ -135,6 +152,15 @@ TEST_F(ServerUrlInfomationTest, TheSubVersionFileFillsTheAddressesAndTheRawMap) 
     EXPECT_FALSE(ServerUrlInfomation::LoadUrls(R"({"apiUrls":["http://api3"],"loginUrls":"http://x"})"));
     EXPECT_EQ(*ServerUrlInfomation::apiUrls(), (std::vector<std::string>{"http://api3"}));
     EXPECT_EQ(RecordErrors(), 1u);
+
+    // A port beyond 32 bits is a conversion failure, never another port (4294967376 wraps to 80).
+    for (const char* port : {"4294967376", "-2147483649", "99999999999999999999"}) {
+        const std::string file = std::string(R"({"apiUrls":["http://api4"],"roomUrls":[{"h":"h","p":)") + port + "}]}";
+        EXPECT_FALSE(ServerUrlInfomation::LoadUrls(file)) << port;
+    }
+    EXPECT_EQ(RecordErrors(), 4u);
+    EXPECT_TRUE(ServerUrlInfomation::LoadUrls(R"({"apiUrls":["a"],"roomUrls":[{"h":"h","p":2147483647}]})"));
+    EXPECT_EQ((*ServerUrlInfomation::roomUrls())[0].port(), 2147483647);
 }
 
 TEST_F(ServerUrlInfomationTest, ASeedReadInTestModeGetsTheTestModeEntryAsAnObject) {

@@ -21,6 +21,15 @@ TEST(ClockTest, LocalTimeIsFormattedWithMilliseconds) {
     EXPECT_EQ(platform::clock::FormatLocalTime(time + std::chrono::milliseconds(1969)), "2024-03-05 17:05:11.000");
 }
 
+// Server time stamps: total milliseconds since the epoch, rounded to the nearest.
+TEST(ClockTest, UnixMillisecondsRoundToTheNearest) {
+    using std::chrono::microseconds;
+    const platform::clock::WallTime epoch{};
+    EXPECT_EQ(platform::clock::UnixMilliseconds(epoch + microseconds(301600)), 302);
+    EXPECT_EQ(platform::clock::UnixMilliseconds(epoch + microseconds(301400)), 301);
+    EXPECT_EQ(platform::clock::UnixMilliseconds(epoch + microseconds(301000)), 301);
+}
+
 TEST(ClockTest, SteppedSleeperReleasesOneSleepPerPermitAndWakesOnStop) {
     platform::clock::SteppedSleeper sleeper;
     std::stop_source stop;
