@@ -113,16 +113,18 @@ Outcome<AssemblyHandle> MonoRuntimeDomain::LoadAssembly(std::string_view r_fileN
         &status, 0, synthetic.c_str());
     if (image == nullptr || status != MONO_IMAGE_OK)
         return LayerError("System.BadImageFormatException", label + " is not a readable assembly image");
-    const char* assemblyName = mono_image_get_name(image);
-    if (assemblyName == nullptr || *assemblyName == 0) {
+    // The name lives in the image: copied now, since a refused image is closed before its error
+    // is built.
+    const char* nameInImage = mono_image_get_name(image);
+    const std::string assemblyName = nameInImage ? nameInImage : "";
+    if (assemblyName.empty()) {
         mono_image_close(image);
         return LayerError("System.BadImageFormatException", label + " holds no assembly");
     }
     for (const auto& record : m_assemblies) {
         if (record->name == assemblyName) {
             mono_image_close(image);
-            return LayerError("System.InvalidOperationException",
-                              std::string("assembly ") + assemblyName + " is already loaded");
+            return LayerError("System.InvalidOperationException", "assembly " + assemblyName + " is already loaded");
         }
     }
     auto record = std::make_unique<AssemblyRecord>();
@@ -480,8 +482,9 @@ MonoString* MonoRuntimeDomain::NewMonoString(std::string_view r_text) const {
 
 std::string MonoRuntimeDomain::ReadMonoString(MonoString* r_string) {
     if (r_string == nullptr) return {};
-    return platform::text::Utf16::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(mono_string_chars(r_string)),
-                                             static_cast<std::size_t>(mono_string_length(r_string))));
+    return platform::text::Utf16::ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(mono_string_chars(r_string)),
+                            static_cast<std::size_t>(mono_string_length(r_string))));
 }
 
 ManagedRef MonoRuntimeDomain::NewBytes(std::span<const std::uint8_t> r_bytes) {

@@ -118,6 +118,8 @@ TEST(ClrFreshProcess, ASecondLoadOfTheSameAssemblyIsRefusedAndTheFirstStillServe
     auto second = domain.LoadAssembly("DllGameMain.dll", image, Bytes(symbols));
     ASSERT_FALSE(second.ok());
     EXPECT_EQ(second.error().type, "System.InvalidOperationException");
+    // Built after the refused image was closed: the name must not come from that image.
+    EXPECT_EQ(second.error().message, "assembly DllGameMain is already loaded");
     EXPECT_EQ(domain.Assemblies().size(), 2u);
     EXPECT_EQ(domain.FindType("GAME.Main"), domain.Describe(start).declaringType);
     EXPECT_EQ(domain.Invoke(clrtest::Method(domain, "GAME.Main", "StartCount", 0), {}, {}).value(), Value(1));
