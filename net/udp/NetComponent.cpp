@@ -53,11 +53,33 @@ void NetComponent::ConnectAsync(std::string_view r_url, std::int32_t r_port) {
 }
 
 void NetComponent::OnConnectAsync(const ConnectInfo& r_arg) {
-    std::scoped_lock lock(m_lockConnect);
-    if (m_socket) {
-        onConnectCallback.Raise(nullptr);
-        return;
+    // The outcome is raised with the lock released: its handlers take other locks (the owner's
+    // gate), and the main thread, inside that gate, may be in a receiver that sends and so waits
+    // for this lock. Receiving starts only after the outcome went out, so no datagram can reach
+    // the main thread ahead of it.
+    Opened opened;
+    {
+        std::scoped_lock lock(m_lockConnect);
+        opened = OpenSocket(r_arg);
     }
+    onConnectCallback.Raise(opened.failure);
+    if (!opened.line.empty() && log()) RURIZODEVU::Log::Info(opened.line);
+    const std::shared_ptr<ReceiveLoop>& loop = opened.loop;
+    if (!loop) return;
+    std::scoped_lock lock(m_lockConnect);
+    if (m_socket != loop->socket) return;  // disconnected meanwhile
+    try {
+        StartReceive(loop);
+    } catch (const std::exception& e) {
+        platform::log::Error(std::string("UDP开始接收失败 : ") + e.what());
+        m_socket->Close();
+        m_socket = nullptr;
+        m_ipEndPoint.reset();
+    }
+}
+
+NetComponent::Opened NetComponent::OpenSocket(const ConnectInfo& r_arg) {
+    if (m_socket) return {};
     std::optional<IpAddress> address = IpAddress::Parse(r_arg.url);
     if (!address) {
         const std::vector<IpAddress> found = platform::sockets::Resolver::Current().Resolve(r_arg.url);
@@ -66,36 +88,26 @@ void NetComponent::OnConnectAsync(const ConnectInfo& r_arg) {
     if (!address) {
         const std::string line = "UDP " + r_arg.url + " -> dns解析失败";
         platform::log::Error(line);
-        onConnectCallback.Raise(Failure(line));
-        return;
+        return {Failure(line)};
     }
     // What follows can fail without any fault of the game's; the failure is its outcome, so the
     // game is never left waiting for one.
-    if (r_arg.port < 0 || r_arg.port > 65535) {
-        onConnectCallback.Raise(Failure("UDP端口超出范围 : " + std::to_string(r_arg.port)));
-        return;
-    }
+    if (r_arg.port < 0 || r_arg.port > 65535) return {Failure("UDP端口超出范围 : " + std::to_string(r_arg.port))};
     std::int32_t openError = 0;
     std::shared_ptr<DatagramSocket> socket = DatagramSocket::Open(address->IsV6(), &openError);
-    if (!socket) {
-        onConnectCallback.Raise(Failure("UDP创建socket失败 : " + SocketErrorName(static_cast<SocketError>(openError))));
-        return;
+    if (!socket) return {Failure("UDP创建socket失败 : " + SocketErrorName(static_cast<SocketError>(openError)))};
+    Opened opened;
+    try {
+        opened.loop = std::make_shared<ReceiveLoop>();
+    } catch (const std::exception& e) {
+        socket->Close();
+        return {Failure(std::string("UDP开始接收失败 : ") + e.what())};
     }
+    opened.loop->socket = socket;
+    opened.line = "UDP连接 : " + address->ToString() + ":" + std::to_string(r_arg.port) + " 成功";
     m_socket = socket;
     m_ipEndPoint = IpEndPoint{*address, static_cast<std::uint16_t>(r_arg.port)};
-    try {
-        auto loop = std::make_shared<ReceiveLoop>();
-        loop->socket = socket;
-        StartReceive(loop);
-    } catch (const std::exception& e) {
-        m_socket->Close();
-        m_socket = nullptr;
-        m_ipEndPoint.reset();
-        onConnectCallback.Raise(Failure(std::string("UDP开始接收失败 : ") + e.what()));
-        return;
-    }
-    onConnectCallback.Raise(nullptr);
-    if (log()) RURIZODEVU::Log::Info("UDP连接 : " + address->ToString() + ":" + std::to_string(r_arg.port) + " 成功");
+    return opened;
 }
 
 void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {

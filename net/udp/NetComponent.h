@@ -24,11 +24,11 @@ namespace VORODE::SOCKET::UDP {
 // the socket, fixes the remote endpoint and starts receiving; sends are blocking, one datagram
 // each, on the caller's thread.
 //
-// m_lockConnect guards the socket and the endpoint. The connect step and DisConnect hold it
-// throughout; SendBuffer and the receive completion hold it while they take the two. The socket
-// is bound by its first send, which waits for the connect step, so the connect outcome is queued
-// before any datagram can arrive. Only datagrams from the endpoint are delivered: anything else
-// that reaches the socket is dropped and receiving goes on.
+// m_lockConnect guards the socket and the endpoint. The connect step holds it while it opens the
+// socket and again while it starts receiving, DisConnect throughout; SendBuffer and the receive
+// completion hold it while they take the two. No event is raised under it. Receiving starts after
+// the connect outcome was raised, so the outcome is queued before any datagram. Only datagrams from the endpoint are
+// delivered: anything else that reaches the socket is dropped and receiving goes on.
 class NetComponent : public std::enable_shared_from_this<NetComponent> {
 public:
     static constexpr std::int32_t MAX_SIZE = 65500;
@@ -65,6 +65,15 @@ private:
     struct ReceiveLoop;
 
     void OnConnectAsync(const ConnectInfo& r_arg);
+    // What the connect step opened: the failure, or (for a new socket) its receive loop and the
+    // line to log; all empty when a socket was there already.
+    struct Opened {
+        std::exception_ptr failure;
+        std::shared_ptr<ReceiveLoop> loop;
+        std::string line;
+    };
+    // Under m_lockConnect.
+    Opened OpenSocket(const ConnectInfo& r_arg);
     void StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop);
     void OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop, std::int32_t r_error, std::size_t r_bytes,
                             bool r_truncated, const platform::sockets::IpEndPoint& r_sender);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "core/async/ThreadPool.h"
 
 #include "net/udp/GameSocketMulCell.h"
+#include "net/udp/NetComponent.h"
 #include "tests/net/NetFixture.h"
 #include "tests/support/LoopbackPeer.h"
 
@@ -125,6 +127,47 @@ TEST_F(UdpSocketTest, ASecondConnectWhileOpenReportsSuccessAndKeepsTheFirstEndpo
     ASSERT_TRUE(cell->SendBuffer(Share(BytesOf("where"))));
     EXPECT_TRUE(peer.Receive());
     EXPECT_FALSE(other.Receive(std::chrono::milliseconds(50)));
+}
+
+// The connect outcome goes out with no lock of the component held. Its handlers take the owner's
+// gate, inside which the main thread may be running a receiver that sends; a step that held the
+// component's lock meanwhile would wait for the gate while the sender waited for the lock. Here
+// every outcome (the first connect's and a second one's, found open) waits until another thread
+// has used the component.
+TEST_F(UdpSocketTest, TheConnectOutcomeIsRaisedWithTheComponentFreeForOtherThreads) {
+    auto component = std::make_shared<VORODE::SOCKET::UDP::NetComponent>();
+    struct Asked {
+        std::mutex mutex;
+        std::condition_variable answered;
+        int answers = 0;
+    };
+    auto asked = std::make_shared<Asked>();
+    std::atomic<int> outcomes{0}, answeredInTime{0};
+    component->onConnectCallback.Add([&, asked, raw = component.get()](const std::exception_ptr&) {
+        std::thread([asked, raw] {
+            (void)raw->connected();
+            std::scoped_lock lock(asked->mutex);
+            ++asked->answers;
+            asked->answered.notify_all();
+        }).detach();
+        std::unique_lock lock(asked->mutex);
+        const int expected = outcomes.load() + 1;
+        if (asked->answered.wait_for(lock, std::chrono::seconds(5), [&] { return asked->answers >= expected; }))
+            ++answeredInTime;
+        ++outcomes;
+    });
+    for (int round = 1; round <= 2; ++round) {
+        component->ConnectAsync("127.0.0.1", peer.port());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (outcomes.load() < round && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(outcomes.load(), 2);
+    EXPECT_EQ(answeredInTime.load(), 2);
+    // The askers of a failed run finish only once the lock is free; let them before the end.
+    component->DisConnect();
+    std::unique_lock lock(asked->mutex);
+    asked->answered.wait_for(lock, std::chrono::seconds(5), [&] { return asked->answers >= outcomes.load(); });
 }
 
 TEST_F(UdpSocketTest, DisconnectClosesAndASendAfterItIsRefusedWithTheLine) {
