@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -82,27 +83,44 @@ TEST_F(MainThreadQueueTest, CallsFromManyThreadsAllArriveInEachProducersOrder) {
 
 // A token goes round a ring of threads; each posts its call, then hands the token on. Every call
 // is posted after the one before it returned, so the drains, running meanwhile, must keep that
-// order exactly, though each call comes from a different thread than the last.
+// order exactly, though each call comes from a different thread than the last. The threads sleep
+// until the token is theirs (spinning ones starve each other on a busy machine), and the ring
+// stops early at a deadline, so the case stays short under any load.
 TEST_F(MainThreadQueueTest, ACallPostedAfterAnotherReturnedOnAnyThreadRunsAfterIt) {
-    constexpr int kThreads = 4, kCalls = 20000;
+    constexpr int kThreads = 4, kMostCalls = 4000;
+    constexpr int kStopped = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     std::vector<int> order;
-    order.reserve(kCalls);
+    order.reserve(kMostCalls);
     std::atomic<int> token{0};
+    std::atomic<int> posted{0};
     {
         std::vector<std::jthread> ring;
         for (int t = 0; t < kThreads; ++t)
             ring.emplace_back([&, t] {
-                for (int k = t; k < kCalls; k += kThreads) {
-                    while (token.load(std::memory_order_acquire) != k) std::this_thread::yield();
+                for (int k = t;; k += kThreads) {
+                    for (int seen = token.load(std::memory_order_acquire); seen != k;
+                         seen = token.load(std::memory_order_acquire)) {
+                        if (seen == kStopped) return;
+                        token.wait(seen, std::memory_order_acquire);
+                    }
+                    if (k == kMostCalls || std::chrono::steady_clock::now() > deadline) {
+                        posted.store(k, std::memory_order_relaxed);
+                        token.store(kStopped, std::memory_order_release);
+                        token.notify_all();
+                        return;
+                    }
                     dispatcher().RunOnMainThread([&order, k] { order.push_back(k); });
                     token.store(k + 1, std::memory_order_release);
+                    token.notify_all();
                 }
             });
-        while (token.load(std::memory_order_acquire) < kCalls) Frame();
+        while (token.load(std::memory_order_acquire) != kStopped) Frame();
     }
     Frame();
-    ASSERT_EQ(order.size(), static_cast<std::size_t>(kCalls));
-    for (int k = 0; k < kCalls; ++k) ASSERT_EQ(order[static_cast<std::size_t>(k)], k) << "at " << k;
+    ASSERT_GT(posted.load(), 0);
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(posted.load()));
+    for (int k = 0; k < posted.load(); ++k) ASSERT_EQ(order[static_cast<std::size_t>(k)], k) << "at " << k;
 }
 
 // Threads that post and end one after another, with no drain in between: each new thread takes

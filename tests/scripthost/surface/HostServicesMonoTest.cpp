@@ -114,9 +114,18 @@ TEST_F(HostServicesOnMono, ThrowingCallbacksAreReportedAndTheServicesGoOn) {
     ClrController::CallFunction(kDemo, "StartFailing", {}, args);
     const char* const after[] = {"after posted failure", "after delayed failure", "after http failure",
                                  "after continuation failure"};
+    const char* const failures[] = {"posted failure", "delayed failure", "http failure", "continuation failure"};
+    // A failure's line may come after the next callback has run: due delayed calls run newest
+    // first, and the two requests may finish in either order. So both are waited for.
     ASSERT_TRUE(FramesUntil([&] {
         return std::all_of(std::begin(after), std::end(after),
-                           [](const char* r_name) { return !Result(r_name).empty(); });
+                           [](const char* r_name) { return !Result(r_name).empty(); }) &&
+               std::all_of(std::begin(failures), std::end(failures), [&](const char* r_message) {
+                   std::vector<std::string> errors = log().Texts(Level::Error);
+                   return std::any_of(errors.begin(), errors.end(), [&](const std::string& r_line) {
+                       return r_line.find(r_message) != std::string::npos;
+                   });
+               });
     }));
     EXPECT_EQ(Result("after delayed failure"), "other");
     for (const char* name : {"after posted failure", "after http failure", "after continuation failure"})
