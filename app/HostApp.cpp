@@ -46,7 +46,6 @@ void PlaceMain(platform::engine::Player& r_player) {
 
 void PlaceStartScene(platform::engine::Player& r_player) {
     PlaceMain(r_player);
-    GAME::HotfixHelper::SetQuitHandler([] { HostApp::RequestStop(); });
     GAME::HotfixHelper::SetSceneBuilder([&r_player](std::string_view r_scene) {
         if (r_scene == GAME::HotfixHelper::kMainScene) PlaceMain(r_player);
     });
@@ -119,6 +118,7 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
                 }
             }
             RURIZODEVU::Log::Info("gamehost: " + std::to_string(player.frameCount()) + " frames, shutting down");
+            player.ApplicationQuit();
             RURIZODEVU::PersistentObjectManager::Clear();
             player.FlushDestroys();
             GAME::HotfixHelper::ResetForTesting();

@@ -5,6 +5,7 @@
 #include "boot/AssemblyLoader.h"
 #include "boot/GameSettingNative.h"
 #include "boot/Main.h"
+#include "bridges/GamePlatform.h"
 #include "content/res/EABLoadType.h"
 #include "content/res/ResManager.h"
 #include "core/boot_services/NativeConfig.h"
@@ -25,7 +26,6 @@ namespace {
 
 struct Statics {
     std::int32_t enableLogType = 0;
-    std::function<void()> quit;
     std::function<void(std::string_view)> sceneBuilder;
     core::Task<void> restart = core::Task<void>::CompletedTask();
 };
@@ -59,9 +59,7 @@ std::string HotfixHelper::GetAssetBundleVersion(std::string_view r_fullName) {
     return md5 != nullptr ? *md5 : std::string();
 }
 
-void HotfixHelper::QuitGame() {
-    if (State().quit) State().quit();
-}
+void HotfixHelper::QuitGame() { GAMEPLATFORM::GamePlatform::QuitApplication(); }
 
 core::Task<void> HotfixHelper::GetAwaiter(const std::shared_ptr<platform::engine::AsyncOperation>& r_asyncOp) {
     co_await VORODE::ZADozodi::GetAwaiter(r_asyncOp);
@@ -105,7 +103,6 @@ void HotfixHelper::DeleteAllAssetsRecords() {
     setting.Save();
 }
 
-void HotfixHelper::SetQuitHandler(std::function<void()> r_quit) { State().quit = std::move(r_quit); }
 void HotfixHelper::SetSceneBuilder(std::function<void(std::string_view)> r_builder) {
     State().sceneBuilder = std::move(r_builder);
 }

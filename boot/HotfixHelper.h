@@ -64,9 +64,8 @@ public:
     // unpacks the packaged content again; folder and sub-version stay.
     static void DeleteAllAssetsRecords();
 
-    // Seams of the engine's application: quitting, and what a loaded scene holds (the main
-    // scene's entry behaviour is placed by it).
-    static void SetQuitHandler(std::function<void()> r_quit);
+    // Seam of the engine's application: what a loaded scene holds (the main scene's entry
+    // behaviour is placed by it). Quitting goes through the platform's quit.
     static void SetSceneBuilder(std::function<void(std::string_view r_scene)> r_builder);
 
     // The running restart, for tests; a finished one is complete.

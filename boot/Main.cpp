@@ -7,6 +7,7 @@
 #include "boot/GameSettingNative.h"
 #include "boot/Splash.h"
 #include "bridges/BranchIO.h"
+#include "bridges/GamePlatform.h"
 #include "bridges/LocationMgr.h"
 #include "bridges/MediaRecorder.h"
 #include "bridges/PushNotification.h"
@@ -197,7 +198,9 @@ void Main::OnDestroy() {
     m_downloader->token()->cancel = true;
 }
 
-void Main::QuitGame() { m_quitRequested = true; }
+void Main::OnApplicationQuit() { m_downloader->token()->cancel = true; }
+
+void Main::QuitGame() { GAMEPLATFORM::GamePlatform::QuitApplication(); }
 
 void Main::ShowProcess() { m_screen.animation.active = true; }
 

@@ -98,6 +98,7 @@ public:
                              float r_startRate, float r_endRate, float r_timeScale);
 
     void OnSplashCompleted();
+    // Quits the application through the platform's quit (the host's frame loop stops).
     void QuitGame();
     void RunNextStep() { m_stepNext = Next(m_stepNext); }
     void ShowProcess();
@@ -154,7 +155,6 @@ public:
     }
     bool isDownloading() const { return m_isDownloading; }
     bool updateSubver() const { return m_update_subver; }
-    bool quitRequested() const { return m_quitRequested; }
     const std::shared_ptr<GAME::DownloaderGroup>& downloader() const { return m_downloader; }
 
     // Back to no live entry behaviour and no bundle address (tests).
@@ -165,6 +165,7 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
 private:
     static Step Next(Step r_step) { return static_cast<Step>(static_cast<std::int32_t>(r_step) + 1); }
@@ -222,7 +223,6 @@ private:
     platform::engine::Ref<platform::engine::SkeletonAnimation> m_ani;
     AppInfo m_appInfo;
     std::function<float()> m_smoothDeltaTime;
-    bool m_quitRequested = false;
 };
 
 }  // namespace PROGRAM

@@ -48,6 +48,8 @@ protected:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The application is quitting; sent once to every live component that woke, before objects go.
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class Player;

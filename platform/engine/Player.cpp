@@ -38,6 +38,7 @@ struct PlayerAccess {
     static void FixedUpdate(Component& r_c) { r_c.FixedUpdate(); }
     static void OnDisable(Component& r_c) { r_c.OnDisable(); }
     static void OnDestroy(Component& r_c) { r_c.OnDestroy(); }
+    static void OnApplicationQuit(Component& r_c) { r_c.OnApplicationQuit(); }
 };
 
 bool IsMainThread() {
@@ -284,6 +285,21 @@ void Player::RunFrame(float r_deltaSeconds) {
         }
     }
     FlushDestroys();
+}
+
+void Player::ApplicationQuit() {
+    if (m_quitSent) return;
+    m_quitSent = true;
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = m_components[i];
+        if (!component->alive() || !component->m_awakeSent) continue;
+        try {
+            PlayerAccess::OnApplicationQuit(*component);
+        } catch (...) {
+            Report("OnApplicationQuit");
+        }
+    }
 }
 
 }  // namespace platform::engine

@@ -36,6 +36,10 @@ public:
 
     void RunFrame(float r_deltaSeconds);
 
+    // Tells every live component that woke that the application quits (OnApplicationQuit, creation
+    // order), once per player; the host calls it when its frame loop ends.
+    void ApplicationQuit();
+
     SceneObject& CreateObject(std::string r_name);
     // Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(SceneObject& r_object);
@@ -94,6 +98,7 @@ private:
     std::vector<std::weak_ptr<Component>> m_flushComponents;
     bool m_needsCompact = false;
     bool m_inFixedStep = false;
+    bool m_quitSent = false;
     std::string m_sceneName = "Start";
     float m_fixedDelta = 0.02f;
     float m_maximumDelta = 1.0f / 3.0f;

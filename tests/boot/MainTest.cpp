@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "boot/HotfixHelper.h"
+#include "bridges/GamePlatform.h"
 #include "core/util/WholeFile.h"
 #include "tests/boot/BootFixture.h"
 
@@ -376,6 +378,23 @@ TEST(MainStepName, AValueWithoutANameIsWrittenAsItsNumber) {
     EXPECT_EQ(Main::NameOf(Step::DOWNLOAD_SEED), "DOWNLOAD_SEED");
     EXPECT_EQ(Main::NameOf(static_cast<Step>(1)), "1") << "between NONE and the first step";
     EXPECT_EQ(Main::NameOf(static_cast<Step>(15)), "15") << "past the last step, as RunNextStep can go";
+}
+
+TEST_F(MainBootTest, QuitGameQuitsThroughThePlatformAndTheQuitStopsTheBundleDownloads) {
+    int quits = 0;
+    GAMEPLATFORM::GamePlatform::SetQuitHandler([&] { ++quits; });
+    Main& main = Boot();
+    Frame();
+    ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
+    main.QuitGame();
+    EXPECT_EQ(quits, 1) << "the host's quit handler stops its frame loop";
+    GAME::HotfixHelper::QuitGame();
+    EXPECT_EQ(quits, 2) << "the game code's quit takes the same way";
+    EXPECT_TRUE(GAMEPLATFORM::GamePlatform::QuitRequested());
+    EXPECT_FALSE(main.downloader()->token()->cancel) << "the quit itself is the host's; the boot goes on until then";
+    player().ApplicationQuit();
+    EXPECT_TRUE(main.downloader()->token()->cancel);
+    GAMEPLATFORM::GamePlatform::Reset();
 }
 
 TEST(MainGetItem, AnswersTheDefaultOutsideTheArray) {

@@ -32,6 +32,7 @@ protected:
         if (onUpdate) onUpdate();
     }
     void OnDisable() override { Note("OnDisable"); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit"); }
     void OnDestroy() override {
         Note("OnDestroy");
         if (onDestroy) onDestroy();
@@ -98,6 +99,19 @@ TEST_F(PlayerTest, AComponentOfAnInactiveObjectWakesWhenTheObjectFirstBecomesAct
     EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& r_m) { return r_m.starts_with("s."); }),
               0)
         << testing::PrintToString(trace);
+}
+
+TEST_F(PlayerTest, TheQuitReachesEveryWokenComponentOnceAndNotOneThatNeverWoke) {
+    Player player;
+    player.CreateObject("a").AddComponent<Probe>("a");
+    SceneObject& asleep = player.CreateObject("s");
+    asleep.SetActive(false);
+    asleep.AddComponent<Probe>("s");
+    player.CreateObject("b").AddComponent<Probe>("b");
+    trace.clear();
+    player.ApplicationQuit();
+    player.ApplicationQuit();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.OnApplicationQuit", "b.OnApplicationQuit"}));
 }
 
 TEST_F(PlayerTest, FixedStepsComeFromTheAccumulatorAndTimeScale) {
