@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "adaptors/IComparableAdapter.h"
+#include "adaptors/IEnumerableTAdapter.h"
 #include "platform/log/Log.h"
 #include "scripthost/ClrController.h"
-#include "scripthost/adaptors/IComparableAdapter.h"
-#include "scripthost/adaptors/IEnumerableTAdapter.h"
 
 namespace {
 

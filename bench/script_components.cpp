@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "adaptors/ScriptBehaviourAdapter.h"
 #include "platform/engine/Player.h"
 #include "platform/log/Log.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/EngineComponentCalls.h"
-#include "scripthost/adaptors/ScriptBehaviourAdapter.h"
 
 namespace {
 

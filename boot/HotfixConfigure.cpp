@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "boot/services/Secret.h"
 #include "content/download/Downloader.h"
-#include "core/boot_services/Secret.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/json/JsonNode.h"
 #include "core/util/Exception.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <exception>
 
-#include "core/boot_services/NativeConfig.h"
+#include "boot/services/NativeConfig.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/util/Exception.h"
 #include "platform/log/Log.h"

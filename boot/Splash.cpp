@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "boot/SystemLanguage.h"
+#include "boot/services/NativeConfig.h"
 #include "content/res/ResManager.h"
-#include "core/boot_services/NativeConfig.h"
 #include "core/json/JsonNode.h"
 #include "core/util/Exception.h"
 #include "core/util/PathController.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/boot_services/SecretInter.h"
+#include "boot/services/SecretInter.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 
 namespace GAMEPLATFORM {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "adaptors/AdaptorObject.h"
 #include "core/calltable/InterClassHelper.h"
 #include "listeners/IScriptBehaviourListener.h"
 #include "platform/log/Log.h"
-#include "scripthost/adaptors/AdaptorObject.h"
 
 namespace GAME {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "adaptors/IScriptBehaviourListenerAdapter.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ComponentAdaptorGetter.h"
 #include "scripthost/ComponentSearch.h"
 #include "scripthost/ScriptException.h"
-#include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
 
 namespace GAME {
 namespace {

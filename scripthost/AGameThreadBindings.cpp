@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "adaptors/AGameThreadAdapter.h"
 #include "platform/clr/InternalCallTable.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/HostHandles.h"
 #include "scripthost/ScriptRegistries.h"
-#include "scripthost/adaptors/AGameThreadAdapter.h"
 
 namespace IL {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "adaptors/IScriptBehaviourListenerAdapter.h"
+#include "adaptors/ScriptBehaviourAdapter.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ScriptRegistries.h"
-#include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
-#include "scripthost/adaptors/ScriptBehaviourAdapter.h"
 
 namespace IL {
 namespace {

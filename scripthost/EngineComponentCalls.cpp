@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "adaptors/IScriptBehaviourListenerAdapter.h"
+#include "adaptors/ScriptBehaviourAdapter.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/Lease.h"
 #include "platform/clr/ManagedThrow.h"
@@ -10,8 +12,6 @@
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ComponentAdaptorGetter.h"
 #include "scripthost/ScriptRegistries.h"
-#include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
-#include "scripthost/adaptors/ScriptBehaviourAdapter.h"
 
 namespace IL {
 namespace {

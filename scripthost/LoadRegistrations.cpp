@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "adaptors/ClrCrossBinding.h"
 #include "core/calltable/Value.h"
 #include "scripthost/HostSideObjects.h"
 #include "scripthost/ScriptRegistries.h"
-#include "scripthost/adaptors/ClrCrossBinding.h"
 #include "scripthost/delegates/DelegateConvertor.h"
 #include "scripthost/delegates/DelegateRegister.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "adaptors/ScriptBehaviourAdapter.h"
 #include "platform/clr/InternalCallTable.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/HostHandles.h"
 #include "scripthost/ManagedSceneObject.h"
 #include "scripthost/ScriptRoute.h"
-#include "scripthost/adaptors/ScriptBehaviourAdapter.h"
 
 namespace Engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scripthost/adaptors/AdaptorInstances.h"
-#include "scripthost/adaptors/AdaptorRegistry.h"
+#include "adaptors/AdaptorInstances.h"
+#include "adaptors/AdaptorRegistry.h"
 #include "scripthost/delegates/DelegateRegistry.h"
 
 namespace platform::clr {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "adaptors/AdaptorObject.h"
 #include "platform/clr/ManagedRef.h"
 #include "platform/clr/ManagedThrow.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/HostSideObjects.h"
-#include "scripthost/adaptors/AdaptorObject.h"
 
 namespace IL {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/boot_services/NativeConfig.h"
+#include "boot/services/NativeConfig.h"
 
 namespace VORODE {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <span>
 
+#include "boot/services/EditorConfig.h"
 #include "content/res/AssetLoaderResources.h"
 #include "content/res/TAssetLoaderAssetBundle.h"
-#include "core/boot_services/EditorConfig.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/util/NullReferenceException.h"
 #include "core/util/PathController.h"

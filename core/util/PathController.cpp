@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/boot_services/NativeConfig.h"
+#include "boot/services/NativeConfig.h"
 #include "platform/device/Device.h"
 
 namespace VORODE {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/boot_services/Secret.h"
+#include "boot/services/Secret.h"
 #include "core/crypto/Encrypter.h"
 #include "core/util/AtomicFile.h"
 #include "core/util/Exception.h"

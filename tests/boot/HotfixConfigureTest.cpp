@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "boot/HotfixConfigure.h"
-#include "core/boot_services/AutoScripts.h"
-#include "core/boot_services/Secret.h"
-#include "core/boot_services/SecretInter.h"
+#include "boot/services/AutoScripts.h"
+#include "boot/services/Secret.h"
+#include "boot/services/SecretInter.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/crypto/Encrypter.h"
 #include "core/util/Exception.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "boot/ServerUrlInfomation.h"
-#include "core/boot_services/NativeConfig.h"
+#include "boot/services/NativeConfig.h"
 #include "core/calltable/InterClassHelper.h"
 #include "tests/content/ContentFixture.h"
 

@@ -10,7 +10,7 @@
 #include "boot/SplashSkeletonTemplate.h"
 #include "boot/SplashVideoTemplate.h"
 #include "boot/SystemLanguage.h"
-#include "core/boot_services/NativeConfig.h"
+#include "boot/services/NativeConfig.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/VideoPlayer.h"

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "boot/services/AutoScripts.h"
+#include "boot/services/SecretInter.h"
 #include "bridges/Apple.h"
 #include "bridges/AppleInter.h"
 #include "bridges/Google.h"
 #include "bridges/GoogleInter.h"
 #include "bridges/Line.h"
 #include "bridges/LineInter.h"
-#include "core/boot_services/AutoScripts.h"
-#include "core/boot_services/SecretInter.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "core/dispatch/GameThreadSingleton.h"

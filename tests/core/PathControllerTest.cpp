@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/boot_services/NativeConfig.h"
+#include "boot/services/NativeConfig.h"
 #include "core/util/PathController.h"
 #include "platform/device/Device.h"
 #include "tests/support/EngineFixture.h"

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "adaptors/IBranchIOListenerAdaptor.h"
+#include "adaptors/IPushNotificationListenerAdapter.h"
 #include "platform/clr/FakeDomain.h"
 #include "platform/clr/ManagedThrow.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/LoadRegistrations.h"
 #include "scripthost/ScriptException.h"
 #include "scripthost/ScriptRegistries.h"
-#include "scripthost/adaptors/IBranchIOListenerAdaptor.h"
-#include "scripthost/adaptors/IPushNotificationListenerAdapter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adaptors/IScriptBehaviourListenerAdapter.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "listeners/ActiveVoice.h"
@@ -34,7 +35,6 @@
 #include "scripthost/LoadRegistrations.h"
 #include "scripthost/ManagedSceneObject.h"
 #include "scripthost/ScriptRegistries.h"
-#include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "adaptors/IDisposableAdaptor.h"
 #include "core/async/ThreadPool.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/dispatch/AGameThread.h"
@@ -18,7 +19,6 @@
 #include "platform/log/Log.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/Helper.h"
-#include "scripthost/adaptors/IDisposableAdaptor.h"
 #include "tests/clr/support/ClrFixtures.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adaptors/ScriptBehaviourAdapter.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "listeners/IScriptBehaviourListenerHelper.h"
@@ -22,7 +23,6 @@
 #include "scripthost/LoadRegistrations.h"
 #include "scripthost/ScriptBehaviourInvoker.h"
 #include "scripthost/ScriptRegistries.h"
-#include "scripthost/adaptors/ScriptBehaviourAdapter.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/NamedListener.h"
 

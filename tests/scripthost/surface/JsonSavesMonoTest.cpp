@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/boot_services/AutoScripts.h"
-#include "core/boot_services/Secret.h"
-#include "core/boot_services/SecretInter.h"
+#include "boot/services/AutoScripts.h"
+#include "boot/services/Secret.h"
+#include "boot/services/SecretInter.h"
 #include "core/calltable/InterClassHelper.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "adaptors/IScriptBehaviourListenerAdapter.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "listeners/ButtonVoice.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ScriptException.h"
-#include "scripthost/adaptors/IScriptBehaviourListenerAdapter.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adaptors/AdaptorBinding.h"
+#include "adaptors/GenericCollectionCalls.h"
+#include "scripthost/clrtypes/IReadOnlyCollectionT.h"
+
+namespace IL {
+
+// The cross-binding adaptor for counted sequences of T, one per element type T (a type word); see
+// GenericCollectionCalls for what its members do.
+template <class T>
+class IReadOnlyCollectionTAdapter final : public AdaptorBindingOf<IReadOnlyCollectionTAdapter<T>> {
+public:
+    using Item = typename AdaptorElement<T>::Type;
+
+    class Adaptor : public AdaptorObject, public System::Generic::IReadOnlyCollectionT<Item> {
+    public:
+        Adaptor() = default;
+        Adaptor(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance) {
+            OnInitialize(r_appdomain, std::move(r_instance));
+        }
+        void OnInitialize(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance) {
+            m_appdomain = &r_appdomain;
+            m_instance = std::move(r_instance);
+            const AdaptorMethods methods(r_appdomain, m_instance);
+            m_calls.LookUpCount(methods);
+            m_calls.LookUpEnumerators(methods);
+        }
+
+        int Count() override { return m_calls.Count(Methods()); }
+        std::shared_ptr<System::IEnumerator> GetEnumerator() override { return m_calls.GetEnumerator(Methods()); }
+        std::shared_ptr<System::Generic::IEnumeratorT<Item>> GetEnumeratorT() override {
+            return m_calls.GetEnumeratorT(Methods());
+        }
+
+    private:
+        AdaptorMethods Methods() const { return AdaptorMethods(*m_appdomain, m_instance); }
+        GenericCollectionCalls<T> m_calls;
+    };
+
+    static std::string Name() { return HostType::Generic("IL.IReadOnlyCollectionTAdapter`1", {T::Managed()}); }
+    std::optional<HostType> BaseCLRType() const override {
+        return HostType::Named(HostType::Generic("System.Collections.Generic.IReadOnlyCollection`1", {T::Managed()}));
+    }
+    std::vector<HostType> BaseCLRTypes() const override { return {}; }
+};
+
+}  // namespace IL
