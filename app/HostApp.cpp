@@ -1,6 +1,7 @@
 #include "app/HostApp.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -44,7 +45,18 @@ void PlaceMain(platform::engine::Player& r_player) {
     main.AddComponent<PROGRAM::Main>();
 }
 
-void PlaceStartScene(platform::engine::Player& r_player) {
+// The run's one line on standard output, once the game's entry has been called.
+void PrintSummary(const PROGRAM::Main& r_main, std::chrono::steady_clock::time_point r_started) {
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - r_started);
+    std::printf("gamehost: booted to the game's entry in %lld ms (%u bundles, %llu bytes downloaded)\n",
+                static_cast<long long>(elapsed.count()), static_cast<unsigned>(r_main.downloadedBundles()),
+                static_cast<unsigned long long>(r_main.downloadedBytes()));
+    std::fflush(stdout);
+}
+
+void PlaceStartScene(platform::engine::Player& r_player, std::chrono::steady_clock::time_point r_started) {
+    PROGRAM::Main::SetHandOverListener([r_started](const PROGRAM::Main& r_main) { PrintSummary(r_main, r_started); });
     PlaceMain(r_player);
     GAME::HotfixHelper::SetSceneBuilder([&r_player](std::string_view r_scene) {
         if (r_scene == GAME::HotfixHelper::kMainScene) PlaceMain(r_player);
@@ -54,6 +66,7 @@ void PlaceStartScene(platform::engine::Player& r_player) {
 }  // namespace
 
 int HostApp::Run(const std::vector<std::string>& r_arguments) {
+    const auto started = std::chrono::steady_clock::now();
     // The managed runtime starts first, before any thread of ours and before any JVM: both install
     // signal handlers, and the JVM (started with -Xrs) must come second.
     platform::clr::Runtime::Start();
@@ -98,7 +111,7 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
             RURIZODEVU::Log::Info("gamehost: starting on " + device.platformName() + ", data in " +
                                   device.persistentDataPath());
             StartServices();
-            if (settings.GetBool("boot", false)) PlaceStartScene(player);
+            if (settings.GetBool("boot", false)) PlaceStartScene(player, started);
 
             using Clock = std::chrono::steady_clock;
             const auto period =
@@ -122,6 +135,7 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
             RURIZODEVU::PersistentObjectManager::Clear();
             player.FlushDestroys();
             GAME::HotfixHelper::ResetForTesting();
+            PROGRAM::Main::SetHandOverListener(nullptr);
         } catch (...) {
             RURIZODEVU::Log::Error("gamehost: " + core::ExceptionReport(std::current_exception()));
             exitCode = 1;

@@ -144,6 +144,12 @@ public:
     void SetSmoothDeltaTime(std::function<float()> r_time) { m_smoothDeltaTime = std::move(r_time); }
     // Asked to open a web address (the store page of the update notice).
     std::function<void(const std::string&)> openUrl;
+    // Called once the game's entry ("GAME.Main" / "Start") has been called.
+    static void SetHandOverListener(std::function<void(const Main&)> r_listener);
+
+    // The bundles this entry behaviour's passes downloaded and installed, and their bytes.
+    std::uint32_t downloadedBundles() const { return m_downloadedBundles; }
+    std::uint64_t downloadedBytes() const { return m_downloadedBytes; }
 
     Step stepCur() const { return m_stepCur; }
     Step stepNext() const { return m_stepNext; }
@@ -223,6 +229,8 @@ private:
     platform::engine::Ref<platform::engine::SkeletonAnimation> m_ani;
     AppInfo m_appInfo;
     std::function<float()> m_smoothDeltaTime;
+    std::uint32_t m_downloadedBundles = 0;
+    std::uint64_t m_downloadedBytes = 0;
 };
 
 }  // namespace PROGRAM

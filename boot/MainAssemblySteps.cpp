@@ -28,6 +28,8 @@ constexpr const char* kAssemblyPath = "Other/Common";
 // The bundle file of kAssemblyPath below the storage root.
 constexpr const char* kAssemblyBundle = "other/common_ab";
 
+std::function<void(const Main&)> g_handOverListener;
+
 core::Bytes BytesOf(const std::shared_ptr<platform::engine::TextAsset>& r_asset) {
     if (!r_asset || r_asset->bytes().empty()) return nullptr;
     return std::make_shared<std::vector<std::uint8_t>>(r_asset->bytes());
@@ -111,7 +113,12 @@ core::Task<void> Main::OnInitialized() {
         "IL.ClrController", "CallFunction", {},
         {core::Value("GAME.Main"), core::Value("Start"), core::Value(), core::Value()});
     if (!called.hit) GAME::AssemblyLoader::CallFunction("GAME.Main", "Start", {}, {});
+    if (g_handOverListener) g_handOverListener(*this);
     co_return;
+}
+
+void Main::SetHandOverListener(std::function<void(const Main&)> r_listener) {
+    g_handOverListener = std::move(r_listener);
 }
 
 }  // namespace PROGRAM

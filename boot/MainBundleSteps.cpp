@@ -131,6 +131,10 @@ core::Task<void> Main::VerifyBundle(std::string r_savePath, std::string r_md5, s
         co_return;
     }
     setting.abVersions.Set(key, r_md5);
+    ++self->m_downloadedBundles;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(r_savePath, error);
+    if (!error) self->m_downloadedBytes += size;
 }
 
 void Main::OnResourceDownloadCompleteAll(GAME::DownloaderGroup&, std::exception_ptr r_exception) {
