@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "core/boot_services/AutoScripts.h"
+#include "boot/services/AutoScripts.h"
 #include "core/crypto/Encrypter.h"
 #include "core/json/JsonNode.h"
 #include "core/json/JsonParser.h"
