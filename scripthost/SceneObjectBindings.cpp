@@ -8,6 +8,9 @@
 
 #include "platform/clr/InternalCallTable.h"
 #include "platform/clr/Lease.h"
+#include "platform/clr/ManagedThrow.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/EngineComponentCalls.h"
@@ -28,6 +31,18 @@ std::string Name(std::int64_t r_handle) { return ManagedSceneObject::Require(r_h
 bool ActiveSelf(std::int64_t r_handle) { return ManagedSceneObject::Require(r_handle).activeSelf(); }
 void SetActiveOf(std::int64_t r_handle, bool r_active) { ManagedSceneObject::Require(r_handle).SetActive(r_active); }
 void Release(std::int64_t r_handle) { IL::HostHandles::Release(r_handle); }
+
+std::int64_t Place(std::int64_t r_template) {
+    return IL::ScriptRoute::Run([&] {
+        auto prefab = platform::engine::As<platform::engine::Prefab>(
+            IL::HostHandles::Require<platform::engine::Object>(r_template));
+        if (!prefab) throw platform::clr::ManagedThrow::InvalidCast("Engine.SceneObject: not an object template");
+        platform::engine::Player* player = platform::engine::Player::Current();
+        if (player == nullptr)
+            throw platform::clr::ManagedThrow::InvalidOperation("Engine.SceneObject: no scene to place into");
+        return ManagedSceneObject::Take(prefab->Instantiate(*player));
+    });
+}
 
 // Gives the new instance its component's number before its constructor runs; the instance keeps
 // the component alive for as long as it lives, and lets go from its finalizer.
@@ -88,6 +103,7 @@ const InternalCallRow g_rows[] = {
     {"Engine.SceneObject::Add", BindInternalCall<&Add>()},
     {"Engine.SceneObject::Find", BindInternalCall<&Find>()},
     {"Engine.SceneObject::Release", BindInternalCall<&Release>()},
+    {"Engine.SceneObject::Place", BindInternalCall<&Place>()},
 };
 
 }  // namespace

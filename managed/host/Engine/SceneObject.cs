@@ -20,6 +20,14 @@ namespace Engine
             return r_handle == 0 ? null : new SceneObject(r_handle);
         }
 
+        // A new root object of the scene built from an object template (an asset loaded from a
+        // bundle or the built-in resources), its components awake.
+        public static SceneObject Instantiate(Object r_template)
+        {
+            if ((object)r_template == null) throw new ArgumentNullException("r_template");
+            return FromHost(Place(r_template.handle));
+        }
+
         public string name { get { return Name(handle); } }
         public bool activeSelf { get { return ActiveSelf(handle); } }
         public void SetActive(bool r_active) { SetActiveOf(handle, r_active); }
@@ -47,6 +55,9 @@ namespace Engine
             for (int i = 0; i < items.Length; ++i) typed[i] = (T)items[i];
             return typed;
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern long Place(long r_template);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern string Name(long r_handle);
