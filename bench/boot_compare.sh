@@ -30,7 +30,7 @@ stamp_ms() { awk '{ split($3, t, "[:.]"); print ((t[1] * 60 + t[2]) * 60 + t[3])
 boot() {
   local out=$work/$1.out err=$work/$1.err
   "$build/app/gamehost" --boot=true --frames=0 --settings="$root/managed/demo/keys.ini" \
-    --persistent_data_path="$2/persistent" --data_path="$2/data" --resources_path="$2/resources" \
+    --persistent_data_path="$2/persistent" --data_path="$2/data" --resources_path="$work/$1/content/resources" \
     --streaming_assets_path="$work/$1/content/packaged" --build_values="$work/$1/content/build_values.ini" \
     >"$out" 2>"$err"
   local summary start entry
@@ -96,4 +96,4 @@ for name in demo bulk; do
   done
 done
 echo "goals: cold boot ms <= 1.5 x curl ms + splash + 233 ms (14 frames); warm boot ms <= splash + 333 ms (20 frames)"
-echo "(the demo has no splash of its own: its splash is the built-in default's, none in a run without resources)"
+echo "(the demo's splash is a 0.5 s skeleton splash from its built-in resources)"

@@ -45,6 +45,6 @@ echo "run: serving $run/content/server on http://127.0.0.1:$NGINX_PORT" >&2
 status=0
 "$build/app/gamehost" --boot=true --frames=0 --settings="$keys" \
   --persistent_data_path="$run/data/persistent" --data_path="$run/data/data" \
-  --resources_path="$run/data/resources" --streaming_assets_path="$run/content/packaged" \
+  --resources_path="$run/content/resources" --streaming_assets_path="$run/content/packaged" \
   --build_values="$run/content/build_values.ini" "$@" || status=$?
 exit "$status"

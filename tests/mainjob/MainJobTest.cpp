@@ -131,7 +131,7 @@ protected:
                                          "--settings=" + m_game / "keys.ini",
                                          "--persistent_data_path=" + m_run / "data/persistent",
                                          "--data_path=" + m_run / "data/data",
-                                         "--resources_path=" + m_run / "data/resources",
+                                         "--resources_path=" + m_run / "content/resources",
                                          "--streaming_assets_path=" + m_run / "content/packaged",
                                          "--build_values=" + m_run / "content/build_values.ini"};
         argv.insert(argv.end(), r_extra.begin(), r_extra.end());

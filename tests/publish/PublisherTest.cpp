@@ -66,6 +66,7 @@ public:
         WriteFile(m_game / "bundles/Data/B/b.txt", "B text");
         WriteFile(m_game / "configs/motd.txt", "hello ${server_url}");
         WriteFile(m_game / "configs/tuning.json", R"({"beats": 3, "names": ["x", "y"]})");
+        WriteFile(m_game / "resources/Splash/Configures/configures.txt", "English");
         WriteFile(m_game / "code/DllGameMain.dll", AsText(clrtest::ReadManaged("DllGameMain.dll")));
         WriteFile(m_game / "code/DllGameMain.pdb", AsText(clrtest::ReadManaged("DllGameMain.pdb")));
     }
@@ -171,6 +172,7 @@ TEST_F(PublishTest, TheFilesAreWhereAndWhatTheHostReads) {
     EXPECT_EQ(ReadFile(m_out / "server/cfg/demo/7/subver/default/dm.cfg"),
               ReadFile(m_out / "server/cfg/demo/7/subver/f3/dm.cfg"));
     EXPECT_EQ(ReadFile(m_out / "packaged/dm.cfg"), ReadFile(m_out / "server/cfg/demo/7/subver/f3/dm.cfg"));
+    EXPECT_EQ(ReadFile(m_out / "resources/Splash/Configures/configures.txt"), "English");
 
     // The list names every bundle file with the MD5 and size of its bytes as served.
     std::string list;

@@ -489,6 +489,16 @@ Report Publish(const Options& r_options) {
         }
     }
 
+    // The app's built-in resources (the splash among them), copied as they are.
+    std::set<std::string> resourcesKeep;
+    if (fs::is_directory(game / "resources", error))
+        for (const fs::path& file : FilesBelow(game / "resources")) {
+            const std::string relative = Relative(file, game / "resources");
+            write(out / "resources" / relative, Read(file));
+            resourcesKeep.insert(relative);
+        }
+    RemoveStale(out / "resources", resourcesKeep, report, out);
+
     // The packaged content: the archive of the packaged bundles with their list, its key (the
     // archive's MD5, so a changed package is unpacked again), the sub-version file and the packs.
     const fs::path packaged = out / "packaged";

@@ -61,6 +61,7 @@ struct Report {
 //               list, bundles and their manifest, hot-update configs, the game's own static files)
 //   packaged/   the app's packaged content (resources.cfg and resources.zip with its bundle list,
 //               the sub-version file, content packs and their list qp.md5)
+//   resources/  the app's built-in resources (a copy of the game folder's resources/)
 //   build_values.ini
 // A file whose bytes would not change is left as it is, so publishing again after a change
 // rewrites only what changed and unchanged bundles keep their bytes and MD5s. Bundle files no
