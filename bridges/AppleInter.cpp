@@ -1,11 +1,15 @@
 #include "bridges/AppleInter.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
+
+#include "core/async/DelayScheduler.h"
+#include "core/async/ThreadPool.h"
 
 #include "bridges/ReplacingSlot.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
-#include "core/schedule/Schedule.h"
 #include "core/util/Exception.h"
 
 namespace GAME {
@@ -24,12 +28,31 @@ State& Shared() {
     return state;
 }
 
-const char g_owner = 0;  // the delayed answers' owner in the scheduler
-
 Apple::IapReult NoApplePay() {
     Apple::IapReult result;
     result.error = Apple::IapErrorType::NO_APPLE_PAY;
     return result;
+}
+
+template <class T>
+void Answer(GAMEPLATFORM::ReplacingSlot<T>& r_slot, const T& r_answer) {
+    if (auto source = r_slot.Take(false)) source->TrySetResult(r_answer);
+}
+
+// An awaited delay of wall time: the frame scheduler's time scale and its clean-ups don't hold it
+// up. On the main thread the answer comes inside a frame there; elsewhere from a pool thread.
+template <class T>
+core::Task<void> AnswerAfterDelay(GAMEPLATFORM::ReplacingSlot<T>& r_slot, T r_answer) {
+    constexpr auto delay = std::chrono::milliseconds(static_cast<int>(AppleInter::DELAY_SECONDS * 1000));
+    if (core::detail::OnMainThread()) {
+        co_await core::Delay(delay);
+        Answer(r_slot, r_answer);
+    } else {
+        core::ThreadPool::Shared().Run([&r_slot, r_answer, delay] {
+            std::this_thread::sleep_for(delay);
+            Answer(r_slot, r_answer);
+        });
+    }
 }
 
 // Stores a new source and answers the one in the slot once the delay is over (the slot keeps it;
@@ -37,9 +60,7 @@ Apple::IapReult NoApplePay() {
 template <class T>
 core::Task<T> Delayed(GAMEPLATFORM::ReplacingSlot<T>& r_slot, T r_answer) {
     auto mine = r_slot.Store(r_answer);
-    VORODE::Schedule::instance().DelayToDo(&g_owner, AppleInter::DELAY_SECONDS, [&r_slot, r_answer] {
-        if (auto source = r_slot.Take(false)) source->TrySetResult(r_answer);
-    });
+    (void)AnswerAfterDelay(r_slot, std::move(r_answer));  // the routine answers the slot itself
     return mine.task();
 }
 

@@ -9,8 +9,9 @@
 namespace GAME {
 
 // Apple's implementation on a device without Apple sign-in or purchases: a sign-in answers
-// UNKOWN and a purchase NO_APPLE_PAY, each no sooner than DELAY_SECONDS later on the main thread
-// (the scheduler's frame), as the device's own service would; the product list stays empty.
+// UNKOWN and a purchase NO_APPLE_PAY, each after an awaited delay of DELAY_SECONDS (resumed on the
+// caller's context: the main thread's frame), as the device's own service would; the product
+// list stays empty.
 // A request that replaces one still waiting completes that one with the same fixed answer.
 class AppleInter {
 public:

@@ -58,8 +58,10 @@ bool ReadBool(const JsonTree::JsonNode& r_node) {
     return number != 0;
 }
 
-double ReadNumber(const JsonTree::JsonNode& r_node) {
-    const std::string text = r_node.Value();
+// A missing member reads as 0, as the node reader reads it.
+double ReadNumber(const JsonTree::JsonNode* r_node) {
+    if (r_node == nullptr || r_node->IsNone()) return 0;
+    const std::string text = r_node->Value();
     double number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
@@ -167,32 +169,37 @@ core::Task<AltitudeRef> LocationMgr::GetAltitude() {
     // the owner's tag and this batch's registration would be ignored, leaving it without a time-out.
     // A stale entry that still fires finds its batch gone.
     VORODE::Schedule::instance().Clean(&g_timeOutGo);
-    if (timeOut > 0) VORODE::Schedule::instance().DelayToDo(&g_timeOutGo, timeOut, [batch] { OnTimeOut(batch); });
+    if (timeOut > 0)
+        VORODE::Schedule::instance().DelayToDo(&g_timeOutGo, timeOut, [batch] { Complete(std::nullopt, &batch); });
     return mine.task();
 }
 
-void LocationMgr::OnTimeOut(std::uint64_t r_batch) {
-    std::vector<core::TaskCompletionSource<AltitudeRef>> waiting;
-    {
-        State& state = Shared();
-        std::scoped_lock lock(state.mutex);
-        if (state.batch != r_batch) return;
-        waiting.swap(state.altitudes);
-    }
-    CompleteAll(waiting, std::make_shared<const Altitude>());
+std::uint64_t LocationMgr::CurrentBatch() {
+    State& state = Shared();
+    std::scoped_lock lock(state.mutex);
+    return state.batch;
 }
 
-void LocationMgr::OnGetAltitudeCompleted(const std::optional<std::string>& r_json) {
-    // The time-out lives in the main-thread scheduler: the main thread cancels it; an answer on the
-    // plug-in's thread leaves it to find its batch gone.
-    if (core::detail::OnMainThread()) VORODE::Schedule::instance().Clean(&g_timeOutGo);
+void LocationMgr::OnGetAltitudeCompleted(const std::optional<std::string>& r_json) { Complete(r_json, nullptr); }
+
+void LocationMgr::OnGetAltitudeCompleted(const std::optional<std::string>& r_json, std::uint64_t r_batch) {
+    Complete(r_json, &r_batch);
+}
+
+// An answer or a time-out. Tied to a batch (r_batch), it completes only that batch's requests;
+// untied, whatever waits.
+void LocationMgr::Complete(const std::optional<std::string>& r_json, const std::uint64_t* r_batch) {
     std::vector<core::TaskCompletionSource<AltitudeRef>> waiting;
     {
         State& state = Shared();
         std::scoped_lock lock(state.mutex);
+        if (r_batch != nullptr && *r_batch != state.batch) return;
         waiting.swap(state.altitudes);
         ++state.batch;
     }
+    // The time-out lives in the main-thread scheduler: the main thread cancels it; an answer on the
+    // plug-in's thread leaves it to find its batch gone.
+    if (core::detail::OnMainThread()) VORODE::Schedule::instance().Clean(&g_timeOutGo);
     if (waiting.empty()) return;
     CompleteAll(waiting, std::make_shared<const Altitude>(Read(r_json)));
 }
@@ -206,8 +213,8 @@ LocationMgr::Altitude LocationMgr::Read(const std::optional<std::string>& r_json
         if (success == nullptr) return altitude;
         altitude.success = ReadBool(*success);
         if (altitude.success) {
-            altitude.latitude = ReadNumber(node["latitude"]);
-            altitude.longitude = ReadNumber(node["longitude"]);
+            altitude.latitude = ReadNumber(node.Find("latitude"));
+            altitude.longitude = ReadNumber(node.Find("longitude"));
         }
     } catch (...) {
         platform::log::Error(core::ExceptionReport(std::current_exception()));

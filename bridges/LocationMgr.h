@@ -37,6 +37,9 @@ public:
         virtual void GetAltitude() = 0;
     };
 
+    // The Android implementation (bridges/LocationMgrAndroid.h).
+    class Android;
+
     LocationMgr() = delete;
 
     static void OnInitialize();
@@ -55,15 +58,20 @@ public:
     static void SetPlatform(std::shared_ptr<IPlatform> r_platform);
     static void OnShowLocationAuthorizationDialogCompleted(bool r_result);
     static void OnGetAltitudeCompleted(const std::optional<std::string>& r_json);
+    // The answer to one batch: the plug-in's listener knows the batch it was made for, so a late
+    // answer of a batch that timed out never completes a later one.
+    static void OnGetAltitudeCompleted(const std::optional<std::string>& r_json, std::uint64_t r_batch);
+    // The batch under way (the one a new listener belongs to).
+    static std::uint64_t CurrentBatch();
 
     // The reading an answer text gives (a text that is no JSON, lacks "success" or says false:
-    // success false).
+    // success false; a missing latitude or longitude reads as 0).
     static Altitude Read(const std::optional<std::string>& r_json);
 
     static void Reset();  // a fresh process (tests)
 
 private:
-    static void OnTimeOut(std::uint64_t r_batch);
+    static void Complete(const std::optional<std::string>& r_json, const std::uint64_t* r_batch);
 };
 
 }  // namespace GAME

@@ -12,7 +12,7 @@
 namespace GAME {
 namespace {
 
-constexpr GAMEPLATFORM::PlugIn g_plugIn{LocationMgrAndroid::NAME_ANDROID_CLASS};
+constexpr GAMEPLATFORM::PlugIn g_plugIn{LocationMgr::Android::NAME_ANDROID_CLASS};
 
 using platform::java::JavaValue;
 
@@ -22,12 +22,12 @@ bool Truth(std::string_view r_method) {
 
 }  // namespace
 
-void LocationMgrAndroid::OnInitialize() { g_plugIn.Call("OnInitialize", "()V"); }
-bool LocationMgrAndroid::HasLocationPermissions() { return Truth("HasLocationPermissions"); }
-bool LocationMgrAndroid::IsSystemLocationOpened() { return Truth("IsSystemLocationOpened"); }
-void LocationMgrAndroid::OpenSystemLocationSettings() { g_plugIn.Call("OpenSystemLocationSettings", "()V"); }
+void LocationMgr::Android::OnInitialize() { g_plugIn.Call("OnInitialize", "()V"); }
+bool LocationMgr::Android::HasLocationPermissions() { return Truth("HasLocationPermissions"); }
+bool LocationMgr::Android::IsSystemLocationOpened() { return Truth("IsSystemLocationOpened"); }
+void LocationMgr::Android::OpenSystemLocationSettings() { g_plugIn.Call("OpenSystemLocationSettings", "()V"); }
 
-void LocationMgrAndroid::ShowLocationAuthorizationDialog() {
+void LocationMgr::Android::ShowLocationAuthorizationDialog() {
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
         AUTHORIZATION_LISTENER,
         GAMEPLATFORM::ProxyEntry::Make("LocationMgr.OnRequestAuthorizationCompleted",
@@ -41,16 +41,18 @@ void LocationMgrAndroid::ShowLocationAuthorizationDialog() {
                   {listener});
 }
 
-void LocationMgrAndroid::GetAltitude() {
+void LocationMgr::Android::GetAltitude() {
+    // Each batch asks with a listener of its own.
+    const std::uint64_t batch = LocationMgr::CurrentBatch();
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
         ALTITUDE_LISTENER,
         GAMEPLATFORM::ProxyEntry::Make("LocationMgr.OnGetAltitudeCompleted",
-                                       [](std::string_view r_method, std::span<const JavaValue> r_args) {
+                                       [batch](std::string_view r_method, std::span<const JavaValue> r_args) {
                                            if (r_method != "OnCompleted") return JavaValue();
                                            std::optional<std::string> json;
                                            if (!r_args.empty())
                                                if (auto* text = std::get_if<std::string>(&r_args[0])) json = *text;
-                                           LocationMgr::OnGetAltitudeCompleted(json);
+                                           LocationMgr::OnGetAltitudeCompleted(json, batch);
                                            return JavaValue();
                                        }));
     g_plugIn.Call("GetAltitude", "(Lcom/corvan/game/LocationMgr$OnGetAltitudeCompleted;)V", {listener});
@@ -61,7 +63,7 @@ namespace {
 const GAME::CallTableRow g_onInitializePlatform(
     "GAME.LocationMgr", "OnInitializePlatform",
     [](const core::Value&, std::span<const core::Value>) {
-        LocationMgr::SetPlatform(std::make_shared<LocationMgrAndroid>());
+        LocationMgr::SetPlatform(std::make_shared<LocationMgr::Android>());
         return core::Value();
     },
     [] { return platform::java::Current() != nullptr; });

@@ -8,7 +8,7 @@ namespace GAME {
 
 // The location service on Android: one static call of the plug-in class per operation, the
 // answers through two listeners. Keeps no state.
-class LocationMgrAndroid final : public LocationMgr::IPlatform {
+class LocationMgr::Android final : public LocationMgr::IPlatform {
 public:
     static constexpr std::string_view NAME_ANDROID_CLASS = "com.corvan.game.LocationMgr";
     static constexpr std::string_view AUTHORIZATION_LISTENER =

@@ -13,6 +13,7 @@
 #include "bridges/Line.h"
 #include "bridges/ManagedFailure.h"
 #include "platform/clr/InternalCallTable.h"
+#include "scripthost/ClrController.h"
 #include "scripthost/ManagedTask.h"
 #include "scripthost/types/TypeWords.h"
 
@@ -129,6 +130,21 @@ void IapCall(std::string r_productID, ManagedRef r_done) {
         [](const Apple::IapReult& r) { return std::make_tuple(static_cast<std::int32_t>(r.error)); });
 }
 
+// Answered at once by the host; the task is complete when it returns.
+bool OnInitializeCall(ManagedRef r_ids) {
+    std::optional<std::vector<std::string>> ids;
+    if (r_ids) {
+        ids.emplace();
+        for (const platform::clr::Value& item :
+             IL::ClrController::appDomain().ReadArray(r_ids).value_or(std::vector<platform::clr::Value>{})) {
+            const std::string* text = item.TryText();
+            ids->push_back(text != nullptr ? *text : std::string());
+        }
+    }
+    core::Task<bool> started = Apple::OnInitialize(ids);
+    return started.IsCompleted() && started.Result();
+}
+
 using platform::clr::BindInternalCall;
 using platform::clr::InternalCallRow;
 
@@ -150,6 +166,7 @@ const InternalCallRow g_rows[] = {
     {"GAME.Apple::SignInCall", BindInternalCall<&SignInCall>()},
     {"GAME.Apple::AutoSignInCall", BindInternalCall<&AutoSignInCall>()},
     {"GAME.Apple::IapCall", BindInternalCall<&IapCall>()},
+    {"GAME.Apple::OnInitializeCall", BindInternalCall<&OnInitializeCall>()},
 };
 
 }  // namespace

@@ -115,6 +115,29 @@ TEST_F(LocationMgrTest, AnEarlierBatchsTimeOutNeverCompletesALaterBatch) {
     EXPECT_FALSE(second.Result()->success);
 }
 
+// Each batch asks with a listener of its own: the late answer of a batch that timed out is not
+// taken for the answer of the next batch, whose own answer still completes it.
+TEST_F(LocationMgrTest, ALateAnswerOfATimedOutBatchNeverCompletesTheNextOne) {
+    StartWithJava();
+    LocationMgr::SetTimeOutAltitude(0.2f);
+    auto first = LocationMgr::GetAltitude();
+    std::shared_ptr<platform::java::ProxyHandler> firstListener = m_java->LatestProxy(kAltitude);
+    Frames(3, 0.1f);
+    ASSERT_TRUE(first.IsCompleted());
+    EXPECT_FALSE(first.Result()->success);
+
+    auto second = LocationMgr::GetAltitude();
+    std::thread late([&] {
+        const JavaValue stale[] = {std::string(R"({"success":true,"latitude":1.5,"longitude":1})")};
+        firstListener->Invoke("OnCompleted", stale);
+    });
+    late.join();
+    EXPECT_FALSE(second.IsCompleted()) << "the first batch's answer";
+    Answer(kAltitude, std::string(R"({"success":true,"latitude":25.03,"longitude":121.56})"));
+    ASSERT_TRUE(second.IsCompleted());
+    EXPECT_DOUBLE_EQ(second.Result()->latitude, 25.03);
+}
+
 TEST_F(LocationMgrTest, WithoutATimeOutARequestWaitsForThePlugInAlone) {
     StartWithJava();
     for (float off : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
@@ -137,6 +160,9 @@ TEST_F(LocationMgrTest, AnswersAreReadAsSuccessOnlyWhenTheySaySo) {
         {"", {0, 0, false}},
         {std::nullopt, {0, 0, false}},
         {R"({"success":true,"latitude":"north"})", {0, 0, false}},
+        // Missing members read as 0, as the node reader reads them.
+        {R"({"success":true})", {0, 0, true}},
+        {R"({"success":true,"longitude":7})", {0, 7, true}},
         {"no json {", {0, 0, false}},
     };
     for (const auto& [text, expected] : cases) {

@@ -22,6 +22,8 @@
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/json/JsonNode.h"
+#include "core/schedule/Schedule.h"
+#include "platform/clock/Clock.h"
 #include "platform/device/Device.h"
 #include "platform/java/FakeJavaBridge.h"
 #include "tests/support/EngineFixture.h"
@@ -398,16 +400,27 @@ TEST_F(SignInTest, AnAnswerFirstCancelsTheTimeOutAndAFailedCallLeavesNoneArmed) 
 
 TEST_F(SignInTest, AppleAnswersAsADeviceWithoutItsServices) {
     using GAME::Apple;
+    // The answers wait 10 ms of wall time: a paused game (time scale 0) and a clean-up of the
+    // frame scheduler hold none of them up.
+    platform::clock::ManualClock clock;
+    platform::clock::SetCurrent(&clock);
+    struct Restore {
+        ~Restore() { platform::clock::SetCurrent(nullptr); }
+    } restore;
+    player().SetTimeScale(0);
     auto signIn = Apple::SignIn();
     auto replacing = Apple::SignIn();
     auto autoSignIn = Apple::AutoSignIn();
     auto iap = Apple::Iap("gem.1");
+    VORODE::Schedule::instance().Clean(nullptr);
     ASSERT_TRUE(signIn.IsCompleted());  // replaced: the same fixed answer, at once
     EXPECT_FALSE(replacing.IsCompleted());
     EXPECT_FALSE(iap.IsCompleted());  // no sooner than 10 ms
-    Frame(0.005f);
+    clock.Advance(std::chrono::milliseconds(9));
+    Frame();
     EXPECT_FALSE(replacing.IsCompleted());
-    Frames(2, 0.01f);
+    clock.Advance(std::chrono::milliseconds(1));
+    Frame();
     ASSERT_TRUE(replacing.IsCompleted() && autoSignIn.IsCompleted() && iap.IsCompleted());
     EXPECT_EQ(replacing.Result().ToString(), "error=UNKOWN,user=,token=");
     EXPECT_EQ(iap.Result().error, Apple::IapErrorType::NO_APPLE_PAY);

@@ -45,6 +45,14 @@ namespace GAME
             public string localeCurrencySymbol = "";
             public string localizedTitle = "";
             public string localizedDescription = "";
+
+            public override string ToString()
+            {
+                return "基本描述=" + description + ",支付id=" + productIdentifier + ",地区编码=" + localeIdentifier +
+                       ",本地价格=" + price + ",语言代码=" + localeLanguageCode + ",国家代码=" + localeCountryCode +
+                       ",货币代码=" + localeCurrencyCode + ",货币符号=" + localeCurrencySymbol + ",本地标题=" +
+                       localizedTitle + ",本地描述=" + localizedDescription;
+            }
         }
 
         public static Task<SignInResult> SignIn() { return Sign(false); }
@@ -68,6 +76,9 @@ namespace GAME
             return source.task;
         }
 
+        // The purchase start: answered at once (false here); no id array is a failure the host logs.
+        public static Task<bool> OnInitialize(string[] r_productIDs) { return Task.FromResult(OnInitializeCall(r_productIDs)); }
+
         // No store answers here: the kept list stays empty.
         public static Task<List<Product>> GetProducts() { return Task.FromResult(new List<Product>()); }
 
@@ -75,6 +86,8 @@ namespace GAME
         static extern void SignInCall(Action<int> r_done);
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void AutoSignInCall(Action<int> r_done);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool OnInitializeCall(string[] r_productIDs);
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void IapCall(string r_productID, Action<int> r_done);
     }

@@ -270,7 +270,11 @@ TEST_F(SignInOnMono, AwaitedSignInsResumeWithTheirRecords) {
 
     Call("AppleSignIn", {Value(std::string("apple"))});
     ASSERT_TRUE(FramesUntil([] { return !Result("apple").empty(); }));
-    EXPECT_EQ(Result("apple"), "error=UNKOWN,user=,token= NO_APPLE_PAY");
+    EXPECT_EQ(
+        Result("apple"),
+        "error=UNKOWN,user=,token= NO_APPLE_PAY False False "
+        "基本描述=d,支付id=gem.1,地区编码=,本地价格=1.5,语言代码=,国家代码=,货币代码=,货币符号=,本地标题=,本地描述=");
+    EXPECT_TRUE(log().Contains("GAME.AppleInter.OnInitialize throw exception")) << "no id array";
 }
 
 }  // namespace
