@@ -57,13 +57,14 @@ public:
             PLATFORM_NO_SUPPORT = -1002,
         };
         ErrorCode error = ErrorCode::SUCCESS;
-        std::string id;
-        std::string tokenId;
-        std::string displayName;
-        std::string givenName;
-        std::string familyName;
-        std::string photoUrl;
-        std::string email;
+        // Empty by default; none where the plug-in answered null.
+        std::optional<std::string> id = std::string();
+        std::optional<std::string> tokenId = std::string();
+        std::optional<std::string> displayName = std::string();
+        std::optional<std::string> givenName = std::string();
+        std::optional<std::string> familyName = std::string();
+        std::optional<std::string> photoUrl = std::string();
+        std::optional<std::string> email = std::string();
     };
 
     // The code of a purchase a newer one replaced before the store answered, so that it never

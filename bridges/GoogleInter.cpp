@@ -321,14 +321,14 @@ void GoogleInter::OnAuthCompleted(std::int32_t r_statusCode, const JavaObjectRef
     result.error = static_cast<AuthResult::ErrorCode>(r_statusCode);
     if (r_account) {
         try {
-            result.id = TextOrEmpty(r_account, "getId");
-            result.tokenId = TextOrEmpty(r_account, "getIdToken");
-            result.displayName = TextOrEmpty(r_account, "getDisplayName");
-            result.givenName = TextOrEmpty(r_account, "getGivenName");
-            result.familyName = TextOrEmpty(r_account, "getFamilyName");
+            result.id = Text(r_account, "getId");
+            result.tokenId = Text(r_account, "getIdToken");
+            result.displayName = Text(r_account, "getDisplayName");
+            result.givenName = Text(r_account, "getGivenName");
+            result.familyName = Text(r_account, "getFamilyName");
             if (JavaObjectRef photo = Object(Ask(r_account, "getPhotoUrl", "()Landroid/net/Uri;"), "getPhotoUrl"))
-                result.photoUrl = TextOrEmpty(photo, "toString");
-            result.email = TextOrEmpty(r_account, "getEmail");
+                result.photoUrl = Text(photo, "toString");
+            result.email = Text(r_account, "getEmail");
         } catch (...) {
             platform::log::Error("GoogleInter.OnAuthListener.onAuthCompleted failed: " +
                                  core::ExceptionReport(std::current_exception()));

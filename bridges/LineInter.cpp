@@ -135,8 +135,10 @@ void LineInter::OnLoginCompleted(const std::optional<std::string>& r_json) {
 void LineInter::OnAutoLoginCompleted(const std::optional<std::string>& r_json) {
     auto source = Shared().autoLogin.Take(true);
     platform::log::Info("line自动登录回调 = " + Shown(r_json) + " - " + (source ? "True" : "False"));
-    CancelTimeOut();
+    // The waiting request is answered before the time-out is cancelled: a failing cancel on the
+    // plug-in's thread must not leave it waiting for ever.
     if (source) source->TrySetResult(FromAnswer(r_json));
+    CancelTimeOut();
 }
 
 void LineInter::OnAutoLoginTimeOut() {
@@ -155,7 +157,7 @@ void LineInter::OnAutoLoginTimeOut() {
 }
 
 std::string LineInter::Shown(const std::optional<std::string>& r_json) {
-    if (!r_json) return "null";
+    if (!r_json || r_json->empty()) return "";
     try {
         JsonTree::JsonNode node = JsonTree::JsonNode::Parse(*r_json, JsonTree::TextPrivacy::Secret);
         if (node.IsObject()) {

@@ -34,8 +34,8 @@ public:
     // The time-out's delayed call: hands the timed-out answer to the main thread.
     static void OnAutoLoginTimeOut();
 
-    // The answer text as the log shows it: the access token's value blanked, and a text that is no
-    // JSON object only by its length.
+    // The answer text as the log shows it: the access token's value blanked, a text that is no
+    // JSON object only by its length, none or an empty text as the empty text.
     static std::string Shown(const std::optional<std::string>& r_json);
 
     static void Reset();  // a fresh process (tests)

@@ -83,14 +83,20 @@ void Purchase(std::string r_productID, ManagedRef r_done) {
         });
 }
 
-using AuthShape =
-    IL::Action<words::Int, words::Text, words::Text, words::Text, words::Text, words::Text, words::Text, words::Text>;
+// The texts cross as objects, so a text the plug-in answered null reaches game code as null.
+using AuthShape = IL::Action<words::Int, words::Object, words::Object, words::Object, words::Object, words::Object,
+                             words::Object, words::Object>;
+
+platform::clr::Value TextOrNull(const std::optional<std::string>& r_text) {
+    return r_text ? platform::clr::Value(*r_text) : platform::clr::Value();
+}
 
 void AuthCall(ManagedRef r_done) {
     IL::ManagedTask::Hand<AuthShape>(
         GAMEPLATFORM::ForManaged(Google::Auth), std::move(r_done), [](const Google::AuthResult& r) {
-            return std::make_tuple(static_cast<std::int32_t>(r.error), r.id, r.tokenId, r.displayName, r.givenName,
-                                   r.familyName, r.photoUrl, r.email);
+            return std::make_tuple(static_cast<std::int32_t>(r.error), TextOrNull(r.id), TextOrNull(r.tokenId),
+                                   TextOrNull(r.displayName), TextOrNull(r.givenName), TextOrNull(r.familyName),
+                                   TextOrNull(r.photoUrl), TextOrNull(r.email));
         });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -293,14 +294,15 @@ TEST_F(SignInTest, SignInPassesTheStoredClientIdAndReadsTheAccount) {
                            {"getIdToken", std::string("id-token")},
                            {"getDisplayName", std::string("林小明")},
                            {"getGivenName", std::string("小明")},
-                           {"getFamilyName", std::string("林")},
+                           {"getFamilyName", JavaValue()},
                            {"getPhotoUrl", JavaValue()},
                            {"getEmail", std::string("ming@example.com")}});
     Answer(kAuth, "onAuthCompleted", {std::int32_t{-100099}, JavaObjectRef(account)});
     const auto& result = signIn.Result();
     EXPECT_EQ(static_cast<std::int32_t>(result.error), -100099);  // the plug-in's status, unchanged
     EXPECT_EQ(result.tokenId, "id-token");
-    EXPECT_EQ(result.photoUrl, "");
+    EXPECT_EQ(result.photoUrl, "") << "no photo: the empty text";
+    EXPECT_EQ(result.familyName, std::nullopt) << "a text answered null stays none";
     EXPECT_EQ(result.email, "ming@example.com");
     EXPECT_FALSE(log().Contains("client-id.apps"));
     EXPECT_FALSE(log().Contains("id-token"));
@@ -365,6 +367,11 @@ TEST_F(SignInTest, LoginAndAutoLoginAnswerOnlyTheirOwnKind) {
     EXPECT_TRUE(log().Contains(R"(line自动登录回调 = {"accessToken":"","userID":"U2"} - True)"));
     Answer(kLine, "onAutoLoginCompleted", {std::string(R"(<"accessToken":"at-secret")")});
     EXPECT_TRUE(log().Contains("line自动登录回调 = [hidden: 26 bytes] - False"));
+    // A null or empty answer shows as the empty text.
+    Answer(kLine, "onAutoLoginCompleted", {JavaValue()});
+    Answer(kLine, "onAutoLoginCompleted", {std::string()});
+    const std::vector<std::string> lines = log().Texts(platform::log::Level::Info);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "line自动登录回调 =  - False"), 2);
     EXPECT_FALSE(log().Contains("at-secret"));
     EXPECT_FALSE(log().Contains("1656"));
 }

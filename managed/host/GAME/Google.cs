@@ -18,6 +18,13 @@ namespace GAME
             public string price;
             public long price_amount_micros;
             public string price_currency_code;
+
+            // A null text adds nothing after its label.
+            public override string ToString()
+            {
+                return "标题=" + title + ",描述=" + description + ",产品id=" + productId + ",类型=" + type + ",区域符号+价格=" + price +
+                       ",微单位原始价格=" + price_amount_micros + ",价格和原始价格的 ISO 4217 货币代码=" + price_currency_code;
+            }
         }
 
         public sealed class InAppBillingResult
@@ -89,8 +96,8 @@ namespace GAME
         {
             HostTask<AuthResult> source = new HostTask<AuthResult>();
             AuthCall((r_error, r_id, r_token, r_name, r_given, r_family, r_photo, r_email) => source.Complete(new AuthResult {
-                error = (AuthResult.ErrorCode)r_error, id = r_id, tokenId = r_token, displayName = r_name, givenName = r_given,
-                familyName = r_family, photoUrl = r_photo, email = r_email }));
+                error = (AuthResult.ErrorCode)r_error, id = (string)r_id, tokenId = (string)r_token, displayName = (string)r_name,
+                givenName = (string)r_given, familyName = (string)r_family, photoUrl = (string)r_photo, email = (string)r_email }));
             return source.task;
         }
 
@@ -118,7 +125,7 @@ namespace GAME
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Purchase(string r_productID, Action<int, int, string, string, string, string, long, int, int, bool> r_done);
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void AuthCall(Action<int, string, string, string, string, string, string, string> r_done);
+        static extern void AuthCall(Action<int, object, object, object, object, object, object, object> r_done);
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void SignOutCall(Action r_done);
     }

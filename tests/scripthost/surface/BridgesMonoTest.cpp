@@ -243,7 +243,7 @@ TEST_F(SignInOnMono, AwaitedBillingAndPurchasesResumeWithTheStoresAnswers) {
     std::thread plugIn([&] { java.CallStatic("com.corvan.game.GoogleInAppBilling", "products", "(Z)V", notNull); });
     plugIn.join();
     ASSERT_TRUE(FramesUntil([] { return !Result("billing").empty(); }));
-    EXPECT_EQ(Result("billing"), "True 2 NT$30 30000000 True");
+    EXPECT_EQ(Result("billing"), "True 2 NT$30 30000000 True True");
 
     Call("Purchase", {Value(std::string("purchase"))});
     const JavaValue answer[] = {std::int32_t{0}, std::int32_t{0},
