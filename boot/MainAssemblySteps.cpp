@@ -79,6 +79,12 @@ core::Task<void> Main::OnLoadDllData() {
     // ones recorded for it when it was installed.
     const std::string* recorded = GAME::GameSettingNative::instance().abVersions.Find(kAssemblyBundle);
     const std::string expected = recorded != nullptr ? *recorded : std::string();
+    if (expected.empty()) {
+        // Installed without a check (its list line has no MD5 text), or not installed at all.
+        platform::log::Error(std::string("校验") + kAssemblyBundle + "失败 , 没有记录md5 , 不加载");
+        ShowErrorAndReset(StepError::DLL_GAMEMAIN_READ);
+        co_return;
+    }
     const std::string actual =
         co_await BundleCheck::FileMd5Async(VORODE::PathController::persistentDataPath() + "/" + kAssemblyBundle);
     if (!BundleCheck::Matches(actual, expected)) {

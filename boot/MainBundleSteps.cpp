@@ -1,6 +1,12 @@
 // Steps 8 to 11: the bundle list compared with the installed bundles, the changed bundles
 // downloaded by the group (its callbacks record and check each one), the hot-update configs and
 // the bundle manifest.
+//
+// The update state never vouches for a file it has not seen installed: before the group starts,
+// the entries of the bundles it will replace are dropped and the state saved; each bundle arrives
+// under a temporary name beside its target, is checked against the list's MD5 text, renamed into
+// place, and only then recorded; the group's end saves the state. So after a kill at any moment
+// every saved entry names a file with that MD5, or no file.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -15,6 +21,7 @@
 #include "content/download/Downloader.h"
 #include "content/res/ResManager.h"
 #include "core/util/Exception.h"
+#include "core/util/HostTemporary.h"
 #include "core/util/PathController.h"
 #include "core/util/SafePath.h"
 #include "core/util/WholeFile.h"
@@ -38,6 +45,12 @@ std::optional<std::uint64_t> ParseSize(std::string_view r_text) {
         value = value * 10 + digit;
     }
     return value;
+}
+
+// The bundle a block's temporary stands for: the name before the temporary's suffix.
+std::string TargetOf(const std::string& r_staged) {
+    const std::size_t at = r_staged.rfind(".tmp");
+    return at == std::string::npos ? r_staged : r_staged.substr(0, at);
 }
 
 std::string ReplaceAll(std::string r_text, std::string_view r_what) {
@@ -85,7 +98,8 @@ core::Task<void> Main::OnUpdateMD5() {
             co_return;
         }
         const std::uint64_t size = ParseSize(GetItem<std::string>(&fields, 2, "")).value_or(0);
-        m_downloader->Add(url_download() + "/" + name, root + "/" + target.relative.generic_string(), size, md5);
+        m_downloader->Add(url_download() + "/" + name,
+                          core::HostTemporary::PathBeside(root + "/" + target.relative.generic_string()), size, md5);
     }
     Advance();
 }
@@ -104,6 +118,12 @@ core::Task<void> Main::OnUpdateResource() {
     ++m_pass;
     m_rejectedBundles.clear();
     m_verifications.clear();
+    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    const std::string root = VORODE::PathController::persistentDataPath();
+    bool dropped = false;
+    for (const auto& block : m_downloader->blocks())
+        dropped = setting.abVersions.Remove(ReplaceAll(TargetOf(block->savePath()), root + "/")) || dropped;
+    if (dropped) setting.Save();
     m_downloader->Start();
 }
 
@@ -113,27 +133,39 @@ void Main::OnResourceDownloadCompleteBlock(GAME::DownloaderGroup&,
     m_verifications.push_back(VerifyBundle(r_block->savePath(), md5 != nullptr ? *md5 : std::string(), m_pass));
 }
 
-core::Task<void> Main::VerifyBundle(std::string r_savePath, std::string r_md5, std::uint32_t r_pass) {
+core::Task<void> Main::VerifyBundle(std::string r_staged, std::string r_md5, std::uint32_t r_pass) {
     auto self = std::static_pointer_cast<Main>(shared_from_this());
     const std::string root = VORODE::PathController::persistentDataPath();
-    const std::string key = ReplaceAll(r_savePath, root + "/");
-    // A bundle is installed only when its bytes are the ones the list names; anything else (a
-    // damaged transfer, a file swapped on the way, a line without an MD5 text) is removed so it
-    // is never opened, and fails the pass.
-    const std::string actual = co_await BundleCheck::FileMd5Async(r_savePath);
-    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
-    if (!BundleCheck::Matches(actual, r_md5)) {
-        platform::log::Error("ab校验失败 : " + key + " , md5 = " + r_md5 + " , 实际 = " + actual);
-        std::error_code error;
-        std::filesystem::remove(r_savePath, error);
-        setting.abVersions.Remove(key);
+    const std::string target = TargetOf(r_staged);
+    const std::string key = ReplaceAll(target, root + "/");
+    auto reject = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(r_staged, ignored);
         if (r_pass == self->m_pass) self->m_rejectedBundles.push_back(key);
+    };
+    // A bundle is installed only when its bytes are the ones the list names; anything else (a
+    // damaged transfer, a file swapped on the way) is removed so it is never opened, and fails
+    // the pass. A line without an MD5 text can't be checked: that bundle is installed as it came.
+    if (r_md5.empty()) {
+        platform::log::Warning("main.md5中" + key + "没有md5 , 不校验直接安装");
+    } else {
+        const std::string actual = co_await BundleCheck::FileMd5Async(r_staged);
+        if (!BundleCheck::Matches(actual, r_md5)) {
+            platform::log::Error("ab校验失败 : " + key + " , md5 = " + r_md5 + " , 实际 = " + actual);
+            reject();
+            co_return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(r_staged, target, error);
+    if (error) {
+        platform::log::Error("ab安装失败 : " + key + " , " + error.message());
+        reject();
         co_return;
     }
-    setting.abVersions.Set(key, r_md5);
+    GAME::GameSettingNative::instance().abVersions.Set(key, r_md5);
     ++self->m_downloadedBundles;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(r_savePath, error);
+    const std::uintmax_t size = std::filesystem::file_size(target, error);
     if (!error) self->m_downloadedBytes += size;
 }
 

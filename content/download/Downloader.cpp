@@ -12,6 +12,7 @@
 #include "core/async/ThreadPool.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/util/Exception.h"
+#include "core/util/HostTemporary.h"
 
 namespace GAME {
 namespace {
@@ -72,9 +73,9 @@ void MergeParts(const std::string& r_target, const std::vector<Part>& r_parts) {
             throw core::Exception("part file \"" + part.path + "\" holds " + std::to_string(info.st_size) +
                                   " bytes, expected " + std::to_string(part.length));
     }
-    const std::string temporary = r_target + ".tmp.merge";
+    const std::string temporary = core::HostTemporary::PathBeside(r_target);
     try {
-        FileDescriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        FileDescriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
         if (out.fd < 0) Fail("could not create", temporary);
         for (const auto& part : r_parts) {
             FileDescriptor in{::open(part.path.c_str(), O_RDONLY | O_CLOEXEC)};
@@ -200,6 +201,10 @@ void Downloader::Finish(const std::string& r_exception) {
     auto self = shared_from_this();
     m_merging = false;
     if (m_group) {
+        // The parts of a download that failed are of no further use: a new start fetches them
+        // again (a part can no longer arrive: the group stopped them when it failed).
+        if (!r_exception.empty())
+            for (const auto& block : m_group->blocks()) ::unlink(block->savePath().c_str());
         if (!m_group->running()) m_group->Clear();
         m_group.reset();
     }

@@ -5,7 +5,6 @@
 #include "content/download/DownloaderManager.h"
 #include "core/events/GameFrameEvent.h"
 #include "core/util/Exception.h"
-#include "platform/engine/Player.h"
 
 namespace GAME {
 namespace {
@@ -142,6 +141,7 @@ core::Task<void> DownloaderGroup::StartRoutine(std::shared_ptr<DownloaderGroup> 
                 if (auto group = weak.lock()) group->OnFixedUpdate();
             });
         }
+        self.m_time_changed = platform::clock::Current().Steady();
         VORODE::GameFrameEvent::instance().AddEvent(VORODE::GameFrameEvent::EventType::FixedUpdate, self.m_fixedHook);
         self.m_hooked = true;
     }
@@ -176,16 +176,16 @@ void DownloaderGroup::OnUpdate(Block&, std::uint64_t r_process) {
 
 void DownloaderGroup::OnFixedUpdate() {
     if (!m_locked) return;
+    // Elapsed time on the host's steady clock, not summed step deltas: the check ends a stall
+    // within the time-out and one step, however the steps fall.
+    const auto now = platform::clock::Current().Steady();
     if (m_download_cur == m_download_prev) {
-        if (m_time_cur > m_token->timeOut) {
-            OnCompleteBlock(nullptr, "time out");
-            return;
-        }
-        auto* player = platform::engine::Player::Current();
-        m_time_cur += player ? player->deltaTime() : 0.0f;
+        m_time_cur = std::chrono::duration<float>(now - m_time_changed).count();
+        if (m_time_cur > m_token->timeOut) OnCompleteBlock(nullptr, "time out");
     } else {
         m_time_cur = 0.0f;
         m_download_prev = m_download_cur;
+        m_time_changed = now;
     }
 }
 

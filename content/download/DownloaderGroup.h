@@ -16,6 +16,7 @@
 #include "core/async/Task.h"
 #include "core/lifecycle/Disposable.h"
 #include "core/util/Delegate.h"
+#include "platform/clock/Clock.h"
 
 namespace GAME {
 
@@ -136,7 +137,8 @@ private:
     bool m_locked = false;
     std::uint64_t m_download_cur = 0;
     std::uint64_t m_download_prev = 0;
-    float m_time_cur = 0.0f;
+    float m_time_cur = 0.0f;                     // seconds without a byte, as of the last check
+    platform::clock::SteadyTime m_time_changed;  // when m_download_cur last changed (or the start)
     std::uint64_t m_length = 0;
     core::Action m_fixedHook;  // registered on the fixed step while running with a time-out
     bool m_hooked = false;

@@ -1,5 +1,7 @@
 #include "content/download/DownloaderManager.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -12,7 +14,8 @@
 #include "content/http/Http.h"
 #include "core/async/DelayScheduler.h"
 #include "core/util/Exception.h"
-#include "platform/engine/Player.h"
+#include "core/util/HostTemporary.h"
+#include "platform/clock/Clock.h"
 #include "platform/log/Log.h"
 #include "platform/web/WebRequest.h"
 
@@ -45,20 +48,35 @@ void Forget(const IDownloader* r_key, const std::shared_ptr<WebRequest>& r_reque
     }
 }
 
-// Stops and releases the request whatever way the routine ends.
+// Stops and releases the request whatever way the routine ends. A download's body goes to a
+// temporary beside its target, which is renamed over the target only after a success that is
+// reported as one; whatever else happens it is removed here (and by the network thread for a
+// transfer that never succeeded), so the target keeps what it held before.
 struct RequestGuard {
     const IDownloader* key;
     std::shared_ptr<WebRequest> request;
+    std::string temporary;
     ~RequestGuard() {
+        if (!temporary.empty()) ::unlink(temporary.c_str());
         if (!request) return;
         request->Abort();
         Forget(key, request);
     }
 };
 
-float FrameDelta() {
-    auto* player = platform::engine::Player::Current();
-    return player ? player->deltaTime() : 0.0f;
+// Puts a finished body in place of the target; the error text when that fails.
+std::string Install(RequestGuard& r_guard, const std::string& r_target) {
+    std::error_code error;
+    std::filesystem::rename(r_guard.temporary, r_target, error);
+    if (error) return "could not replace \"" + r_target + "\": " + error.message();
+    r_guard.temporary.clear();
+    return {};
+}
+
+// Seconds of the host's steady clock since r_since. Time-outs count elapsed time rather than
+// summed frame deltas, which run slow whenever polls come less often than frames.
+float SecondsSince(platform::clock::SteadyTime r_since) {
+    return std::chrono::duration<float>(platform::clock::Current().Steady() - r_since).count();
 }
 
 std::shared_ptr<WebRequest> MakeRequest(std::shared_ptr<WebRequest> r_request, const std::string& r_url) {
@@ -78,7 +96,8 @@ core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
         if (!folder.empty() && !std::filesystem::exists(folder)) std::filesystem::create_directories(folder);
 
         auto request = MakeRequest(WebRequest::Get(url), url);
-        request->DownloadToFile(savePath);
+        guard.temporary = core::HostTemporary::PathBeside(savePath);
+        request->DownloadToTemporaryFile(guard.temporary);
         if (auto* block = dynamic_cast<IDownloaderBlock*>(r_downloader.get());
             block && block->use_block() && block->start_pos() <= block->end_pos())
             request->SetByteRange(block->start_pos(), block->end_pos());
@@ -86,9 +105,9 @@ core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
         guard.request = request;
         Running().emplace(r_downloader.get(), request);
 
-        float timeCur = 0.0f;
         // Stall detection follows the bytes received: a reply without a length has no progress
         // until it ends, and must not count as stalled while bytes flow.
+        auto lastProgress = platform::clock::Current().Steady();
         std::uint64_t receivedPrev = 0;
         for (;;) {
             if (Stopped().count(request.get()) != 0) break;
@@ -99,7 +118,10 @@ core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
                         break;
                     }
                     listener->OnUpdate(1.0f);
-                    listener->OnComplete(request->result() == WebResult::Success ? std::string() : request->error());
+                    listener->OnComplete(request->result() == WebResult::Success ? Install(guard, savePath)
+                                                                                 : request->error());
+                } else if (request->result() == WebResult::Success) {
+                    (void)Install(guard, savePath);
                 }
                 break;
             }
@@ -110,13 +132,12 @@ core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
             if (r_downloader->time_out() > 0) {
                 const std::uint64_t received = request->downloadedBytes();
                 if (received == receivedPrev) {
-                    timeCur += FrameDelta();
-                    if (timeCur > r_downloader->time_out()) {
+                    if (SecondsSince(lastProgress) > r_downloader->time_out()) {
                         if (listener) listener->OnComplete("download time out");
                         break;
                     }
                 } else {
-                    timeCur = 0.0f;
+                    lastProgress = platform::clock::Current().Steady();
                     receivedPrev = received;
                 }
             }
@@ -161,7 +182,7 @@ core::Task<std::uint64_t> DownloaderManager::TryGetLengthAsync(std::shared_ptr<I
         auto request = MakeRequest(WebRequest::Head(url), url);
         request->Send();
         guard.request = request;
-        float timeCur = 0.0f;
+        const auto started = platform::clock::Current().Steady();
         for (;;) {
             if (request->isDone()) {
                 if (request->result() == WebResult::Success) {
@@ -176,10 +197,7 @@ core::Task<std::uint64_t> DownloaderManager::TryGetLengthAsync(std::shared_ptr<I
                 }
                 break;
             }
-            if (r_downloader->time_out() > 0) {
-                timeCur += FrameDelta();
-                if (timeCur > r_downloader->time_out()) break;
-            }
+            if (r_downloader->time_out() > 0 && SecondsSince(started) > r_downloader->time_out()) break;
             co_await core::Delay(std::chrono::milliseconds(10));
         }
     } catch (...) {

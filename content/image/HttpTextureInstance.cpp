@@ -14,6 +14,7 @@
 #include "core/async/ThreadPool.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/util/Exception.h"
+#include "core/util/HostTemporary.h"
 #include "core/util/PathController.h"
 #include "core/util/ZADozodi.h"
 #include "platform/log/Log.h"
@@ -50,16 +51,26 @@ core::Task<std::optional<std::vector<std::uint8_t>>> ReadWholeFileAsync(std::str
     return source.task();
 }
 
-// Replaces the cache file whole: written beside it, then renamed over it.
+// Replaces the cache file whole: written beside it, then renamed over it; a failed write leaves
+// the old file and no temporary.
 void WriteCacheFile(const std::string& r_path, std::span<const std::uint8_t> r_bytes) {
-    const std::string temporary = r_path + ".tmp";
+    const std::string temporary = core::HostTemporary::PathBeside(r_path);
+    std::error_code error;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(r_bytes.data()), static_cast<std::streamsize>(r_bytes.size()));
         out.close();
-        if (!out) throw core::Exception("could not write \"" + temporary + "\"");
+        if (!out) {
+            std::filesystem::remove(temporary, error);
+            throw core::Exception("could not write \"" + temporary + "\"");
+        }
     }
-    std::filesystem::rename(temporary, r_path);
+    std::filesystem::rename(temporary, r_path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw core::Exception("could not replace \"" + r_path + "\": " + error.message());
+    }
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include "core/util/HostTemporary.h"
 
 namespace core {
 namespace {
@@ -19,11 +20,10 @@ bool Fail(std::string* r_error, const std::string& r_what) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& r_path, const std::vector<std::uint8_t>& r_bytes, std::string* r_error) {
-    static std::atomic<unsigned> counter{0};
     std::filesystem::path target(r_path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temporary = r_path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    const std::string temporary = HostTemporary::PathBeside(r_path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return Fail(r_error, "can't create " + temporary);
     const std::uint8_t* data = r_bytes.data();

@@ -268,6 +268,7 @@ struct NetworkThread::Impl {
         for (auto& [easy, entry] : active) {
             curl_multi_remove_handle(multi, easy);
             Release(easy, entry);
+            Discard(*entry.transfer);
             entry.transfer->Finish(WebResult::ConnectionError, "the network thread has stopped");
         }
         active.clear();
@@ -295,7 +296,9 @@ struct NetworkThread::Impl {
         Transfer& t = *r_t;
         if (t.aborted.load(std::memory_order_acquire)) return;
         if (t.sink == Sink::File) {
-            t.file.fd = ::open(t.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int flags = t.temporaryFile ? O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC
+                                              : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+            t.file.fd = ::open(t.filePath.c_str(), flags, 0644);
             t.writer = &writer;
             t.file.written = &t.received;
             if (t.file.fd < 0) {
@@ -307,6 +310,7 @@ struct NetworkThread::Impl {
         CURL* easy = curl_easy_init();
         if (easy == nullptr) {
             CloseFile(t);
+            Discard(t);
             t.Finish(WebResult::ConnectionError, "could not create a transfer");
             return;
         }
@@ -365,6 +369,7 @@ struct NetworkThread::Impl {
         curl_multi_remove_handle(multi, it->first);
         Release(it->first, it->second);
         active.erase(it);
+        Discard(r_t);
     }
 
     void Done(CURL* r_easy, CURLcode r_code) {
@@ -402,7 +407,14 @@ struct NetworkThread::Impl {
             t.snapshot.headers = t.headers;
             t.snapshot.texture = std::move(texture);
         }
-        t.Finish(result, std::move(error));
+        if (result != WebResult::Success) Discard(t);
+        // An abort that came first has published its own end: the file is not the caller's.
+        if (!t.Finish(result, std::move(error)) && result == WebResult::Success) Discard(t);
+    }
+
+    // A temporary file that no success hands to the caller goes.
+    static void Discard(Transfer& r_t) {
+        if (r_t.sink == Sink::File && r_t.temporaryFile) ::unlink(r_t.filePath.c_str());
     }
 
     // What was received is written out whatever way the transfer ended, and a write that failed

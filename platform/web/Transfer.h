@@ -34,6 +34,9 @@ struct Transfer {
     std::string caFile;
     Sink sink = Sink::Memory;
     std::string filePath;
+    // The file is the caller's temporary: it is removed unless the transfer ends in a success
+    // that this thread publishes (the caller then renames or removes it).
+    bool temporaryFile = false;
     bool ranged = false;
     std::uint64_t rangeStart = 0;
     std::uint64_t rangeEnd = 0;

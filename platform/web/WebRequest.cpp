@@ -118,6 +118,11 @@ void WebRequest::DownloadToFile(std::string r_path) {
     m_transfer->filePath = std::move(r_path);
 }
 
+void WebRequest::DownloadToTemporaryFile(std::string r_path) {
+    DownloadToFile(std::move(r_path));
+    m_transfer->temporaryFile = true;
+}
+
 void WebRequest::DownloadToTexture() { m_transfer->sink = detail::Sink::Texture; }
 
 void WebRequest::Send() {

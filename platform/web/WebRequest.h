@@ -44,7 +44,11 @@ public:
     void SetTimeout(int r_seconds);  // whole seconds; 0 or less: none
     void SetCertificateHandler(std::shared_ptr<const CertificateHandler> r_handler);
     void DownloadToFile(std::string r_path);  // created or truncated when the transfer starts
-    void DownloadToTexture();                 // the body is decoded; not an image: a data error
+    // Into a new file that the caller names (an existing one fails the transfer), removed again
+    // whenever the transfer does not succeed: aborted, failed, refused. After a success it is
+    // complete and the caller's to rename or remove.
+    void DownloadToTemporaryFile(std::string r_path);
+    void DownloadToTexture();  // the body is decoded; not an image: a data error
 
     void Send();
     // Stops the transfer; from then on the request is done with a connection error.

@@ -8,6 +8,7 @@
 
 #include "boot/HotfixHelper.h"
 #include "bridges/GamePlatform.h"
+#include "core/util/HostTemporary.h"
 #include "core/util/WholeFile.h"
 #include "tests/boot/BootFixture.h"
 
@@ -94,7 +95,11 @@ TEST_F(MainBootTest, TheRetryButtonRestartsFromTheFirstStepAndUnchangedBundlesAr
     ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
     ASSERT_EQ(main.downloader()->blocks().size(), 1u);
     EXPECT_EQ(main.downloader()->blocks()[0]->url(), Main::url_download() + "/ui/a_ab");
-    EXPECT_EQ(main.downloader()->blocks()[0]->savePath(), Root() + "/ui/a_ab");
+    // The bundle arrives beside its place under a temporary name and is renamed into place once
+    // its MD5 is checked, so a failed or killed download leaves the installed copy as it was.
+    const std::string staged = main.downloader()->blocks()[0]->savePath();
+    EXPECT_EQ(staged.rfind(Root() + "/ui/a_ab.tmp", 0), 0u) << staged;
+    EXPECT_TRUE(core::HostTemporary::IsTemporaryName(std::filesystem::path(staged).filename().string())) << staged;
     ASSERT_TRUE(UntilDialogOrHandOver());
     EXPECT_EQ(Caption(), ErrorCaption(12));
     EXPECT_EQ(*GAME::GameSettingNative::instance().abVersions.Find("ui/a_ab"), boottest::Md5(m_bundles["ui/a_ab"]));
@@ -193,6 +198,62 @@ TEST_F(MainBootTest, ABundleWhoseBytesDoNotMatchTheListIsRemovedAndNotRecorded) 
     EXPECT_EQ(main.downloader()->blocks().size(), 1u);
     ASSERT_TRUE(UntilDialogOrHandOver());
     EXPECT_EQ(Caption(), ErrorCaption(12));
+}
+
+// What is on disk after any pass: no temporary of the host's, and every entry of the saved
+// update state names a file with that MD5 (or no file).
+void ExpectRecordTrue(const std::string& r_root) {
+    GAME::GameSettingNative::ForgetInstance();
+    GAME::GameSettingNative::instance().abVersions.ForEach([&](const std::string& r_key, const std::string& r_md5) {
+        const std::string path = r_root + "/" + r_key;
+        if (std::filesystem::exists(path)) EXPECT_EQ(boottest::Md5(testsupport::ReadFile(path)), r_md5) << r_key;
+    });
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(r_root))
+        EXPECT_FALSE(core::HostTemporary::IsTemporaryName(entry.path().filename().string())) << entry.path();
+}
+
+TEST_F(MainBootTest, AFailedUpdateLeavesTheInstalledBundleAndDropsItsEntryBeforeTheDownload) {
+    Main& main = Boot();
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    ASSERT_EQ(Caption(), ErrorCaption(12));
+    const std::string installed = testsupport::ReadFile(Root() + "/ui/a_ab");
+    ASSERT_EQ(installed, m_bundles["ui/a_ab"]);
+
+    // A new version whose bytes don't match its list line.
+    ServeBundle("ui/a_ab", Bundle(platform::engine::BundleWriter("ui/a_ab").AddText("a.txt", "A2")));
+    m_bundles["ui/a_ab"] = "what the list describes";
+    WriteList();
+    ASSERT_TRUE(main.tips().Confirm());
+    ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    EXPECT_EQ(Caption(), ErrorCaption(8));
+    EXPECT_EQ(testsupport::ReadFile(Root() + "/ui/a_ab"), installed) << "the installed copy is untouched";
+    ExpectRecordTrue(Root());
+    EXPECT_EQ(GAME::GameSettingNative::instance().abVersions.Find("ui/a_ab"), nullptr)
+        << "the saved state no longer vouches for a bundle being replaced";
+    EXPECT_NE(GAME::GameSettingNative::instance().abVersions.Find("Android"), nullptr);
+}
+
+TEST_F(MainBootTest, ALineWithoutAnMd5TextIsFetchedEveryPassAndInstalledUncheckedButNeverLoadsTheAssembly) {
+    ServeAssembly({1, 2, 3});
+    // The list as the server has it, with no MD5 text for two of its lines.
+    std::string list;
+    for (const auto& [path, bytes] : m_bundles)
+        list += path == "Android" ? path + "," + boottest::Md5(bytes) + "," + std::to_string(bytes.size()) + "\n"
+                                  : path + "\n";
+    testsupport::WriteFile(BundleDir() + "/main.md5", list);
+    Main& main = Boot();
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    EXPECT_EQ(Caption(), ErrorCaption(12));
+    EXPECT_EQ(testsupport::ReadFile(Root() + "/ui/a_ab"), m_bundles["ui/a_ab"]) << "installed as it came";
+    EXPECT_TRUE(HasLine(Level::Warning, "ui/a_ab没有md5 , 不校验直接安装"));
+    EXPECT_TRUE(HasLine(Level::Error, "校验other/common_ab失败 , 没有记录md5"));
+    EXPECT_FALSE(HasLine(Level::Error, "ab校验失败"));
+    ExpectRecordTrue(Root());
+
+    main.tips().Confirm();
+    ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
+    EXPECT_EQ(main.downloader()->blocks().size(), 2u) << "both are fetched again";
 }
 
 TEST_F(MainBootTest, WithBundleUpdatesOffNoListIsFetchedButTheConfigsAre) {

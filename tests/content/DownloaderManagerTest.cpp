@@ -8,6 +8,7 @@
 
 #include "content/download/IDownloaderBlock.h"
 #include "content/download/IDownloaderListener.h"
+#include "core/util/AtomicFile.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/support/FaultServer.h"
 
@@ -99,7 +100,7 @@ TEST_F(DownloaderManagerTest, AnAnswerThatIgnoresTheRangeFailsThePart) {
     ASSERT_TRUE(FramesUntil([&] { return recorder->completes > 0; }));
     ASSERT_EQ(recorder->events.size(), 2u);
     EXPECT_NE(recorder->events[1], "complete ");
-    EXPECT_EQ(std::filesystem::file_size(recorder->savePath()), 0u);
+    EXPECT_FALSE(std::filesystem::exists(recorder->savePath()));
 }
 
 TEST_F(DownloaderManagerTest, ErrorStatusesReportProgressOneThenTheError) {
@@ -113,9 +114,13 @@ TEST_F(DownloaderManagerTest, ErrorStatusesReportProgressOneThenTheError) {
 }
 
 TEST_F(DownloaderManagerTest, AStalledTransferEndsAfterTheFrameTimeWithoutProgress) {
+    UseManualClock(std::chrono::milliseconds(500));  // the host's clock moves half a second a frame
     m_server.Route("/stall", FaultServer::Reply{.body = m_body, .stallAfter = 1000});
     auto recorder = std::make_shared<Recorder>(m_server.Url("/stall"), Path("stall"), 6.0f);
     DownloaderManager::StartDownLoad(recorder);
+    // The transfer runs without frames; its time-out counts from its last byte.
+    for (int i = 0; i < 10000 && m_server.Hits("/stall") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     int frames = 0;
     ASSERT_TRUE(FramesUntil(
         [&] {
@@ -126,7 +131,50 @@ TEST_F(DownloaderManagerTest, AStalledTransferEndsAfterTheFrameTimeWithoutProgre
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"complete download time out"}));
     EXPECT_GE(frames, 13) << "more than 6 s of frame time without a byte";
     EXPECT_TRUE(m_server.WaitClosedByClient(1)) << "the transfer was stopped";
-    EXPECT_EQ(testsupport::ReadFile(recorder->savePath()).size(), 1000u) << "what arrived stays on disk";
+    EXPECT_FALSE(std::filesystem::exists(recorder->savePath())) << "a stalled body never becomes the file";
+}
+
+TEST_F(DownloaderManagerTest, OnlyASuccessReplacesTheFileAndNoTemporaryIsLeft) {
+    UseManualClock(std::chrono::milliseconds(100));
+    m_server.Route("/503", FaultServer::Reply{.status = 503});
+    m_server.Route("/reset", FaultServer::Reply{.body = m_body, .resetAfter = 1000});
+    m_server.Route("/plain", FaultServer::Reply{.body = m_body, .honourRange = false});
+    m_server.Route("/stall", FaultServer::Reply{.body = m_body, .stallAfter = 1000});
+    m_server.Route("/drip",
+                   FaultServer::Reply{.body = m_body, .dripBytes = 100, .dripEvery = std::chrono::milliseconds(20)});
+    struct Case {
+        const char* path;
+        float timeOut;
+        bool ranged;
+        bool cancel;  // cancelled once the server has the request
+        bool replaces;
+    };
+    for (const Case& c : {Case{"/503", 0, false, false, false}, Case{"/reset", 0, false, false, false},
+                          Case{"/plain", 0, true, false, false}, Case{"/stall", 1, false, false, false},
+                          Case{"/drip", 0, false, true, false}, Case{"/file", 0, false, false, true}}) {
+        const std::string folder = Path(std::string("keep") + c.path);
+        const std::string target = folder + "/bundle";
+        ASSERT_TRUE(core::WriteFileAtomically(target, {'o', 'l', 'd'}));
+        auto recorder = std::make_shared<Recorder>(m_server.Url(c.path), target, c.timeOut);
+        recorder->useBlock = c.ranged;
+        recorder->end = c.ranged ? 99 : 0;
+        DownloaderManager::StartDownLoad(recorder);
+        if (c.cancel) {
+            ASSERT_TRUE(FramesUntil([&] { return m_server.Hits(c.path) == 1; })) << c.path;
+            recorder->cancel = true;
+        }
+        ASSERT_TRUE(FramesUntil([&] { return recorder->completes > 0; })) << c.path;
+        EXPECT_EQ(recorder->events.back() == "complete ", c.replaces) << c.path << ": " << recorder->events.back();
+        EXPECT_EQ(testsupport::ReadFile(target), c.replaces ? m_body : "old") << c.path;
+        // A stopped transfer's temporary goes once the network thread has let it go.
+        EXPECT_TRUE(FramesUntil(
+            [&] {
+                return std::distance(std::filesystem::directory_iterator(folder),
+                                     std::filesystem::directory_iterator()) == 1;
+            },
+            1.0f / 60.0f, std::chrono::seconds(5)))
+            << c.path << ": only the file itself is left";
+    }
 }
 
 TEST_F(DownloaderManagerTest, CancellationWinsOverAFinishedTransfer) {
@@ -174,6 +222,7 @@ TEST_F(DownloaderManagerTest, TheProbeGivesTheLengthOrZero) {
         std::uint64_t length;
         std::string line;  // expected error line ("" for none)
     };
+    UseManualClock(std::chrono::milliseconds(500));
     for (const Case& c : {Case{"/file", 0, 5000, ""}, Case{"/nolength", 0, 0, " , ex = 转换失败 , content_length = "},
                           Case{"/bad", 0, 0, " , ex = 转换失败 , content_length = 12abc"},
                           Case{"/error", 0, 0, " , ex = HTTP/1.1 500"}, Case{"/silent", 6, 0, ""}}) {

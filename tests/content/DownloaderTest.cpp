@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "core/util/AtomicFile.h"
 #include "core/util/Exception.h"
+#include "core/util/HostTemporary.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/support/FaultServer.h"
 #include "tests/support/NginxServer.h"
@@ -27,9 +29,10 @@ protected:
         if (!task.IsCompleted()) return "not completed";
         return task.Result() ? core::ExceptionMessage(task.Result()) : "";
     }
+    // No part file, merge or download temporary beside the target.
     static bool NoPartsLeft(const std::string& r_target) {
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(r_target).parent_path()))
-            if (entry.path().string().find(".tmp.") != std::string::npos) return false;
+            if (core::HostTemporary::IsTemporaryName(entry.path().filename().string())) return false;
         return true;
     }
     FaultServer m_server;
@@ -166,21 +169,48 @@ TEST_F(DownloaderTest, TheTaskCompletesEvenWhenOnCompleteThrows) {
 
 TEST_F(DownloaderTest, AFailedSplitStopsItsPartsAndLeavesNoTarget) {
     const std::string body = testsupport::PatternBytes(4 * B);
-    // The probe, then one part that fails at once while the others stall.
-    m_server.Route("/file", {FaultServer::Reply{.body = body}, FaultServer::Reply{.status = 503},
-                             FaultServer::Reply{.body = body, .stallAfter = 1000}});
+    // The probe, then three parts that stall and a last one that fails: the failure comes only
+    // once the three stalled requests are in.
+    const FaultServer::Reply stall{.body = body, .stallAfter = 1000};
+    m_server.Route("/file", {FaultServer::Reply{.body = body}, stall, stall, stall, FaultServer::Reply{.status = 503}});
     auto token = std::make_shared<Downloader::Token>();
     token->SetThreadMax(4);
     auto downloader = std::make_shared<Downloader>(m_server.Url("/file"), Target("failed"), token);
     const std::string error = Run(downloader);
     EXPECT_NE(error.find("503"), std::string::npos) << error;
     EXPECT_NE(error.find(", block=url="), std::string::npos) << error;
-    // Every stalled part that reached the server was stopped (under load a part may not have been
-    // sent at all before the failure ended the group).
-    const int stalled = m_server.Hits("/file") - 2;  // less the probe and the failing part
-    EXPECT_GE(stalled, 1);
-    EXPECT_TRUE(m_server.WaitClosedByClient(stalled)) << "the stalled parts were stopped";
+    EXPECT_EQ(m_server.Hits("/file"), 5);
+    EXPECT_TRUE(m_server.WaitClosedByClient(3)) << "the stalled parts were stopped";
     EXPECT_FALSE(std::filesystem::exists(Target("failed")));
+    // The parts that arrived are removed with the failure, and a stopped part's temporary goes
+    // once the network thread has let it go.
+    EXPECT_TRUE(FramesUntil([&] { return NoPartsLeft(Target("failed")); }, 1.0f / 60.0f, std::chrono::seconds(5)));
+}
+
+TEST_F(DownloaderTest, AFailedDownloadOfEitherKindLeavesThePreviousFileAsItWas) {
+    const std::string body = testsupport::PatternBytes(2 * B + 10);
+    for (std::uint32_t threads : {0u, 4u}) {
+        FaultServer server;
+        // Unsplit: the body is reset part-way. Split: the probe, then every part is reset.
+        if (threads == 0)
+            server.Route("/file", FaultServer::Reply{.body = body, .resetAfter = 100000});
+        else
+            server.Route("/file",
+                         {FaultServer::Reply{.body = body}, FaultServer::Reply{.body = body, .resetAfter = 1000}});
+        const std::string target = Target("kept" + std::to_string(threads));
+        ASSERT_TRUE(core::WriteFileAtomically(target, {'o', 'l', 'd'}));
+        auto token = std::make_shared<Downloader::Token>();
+        token->SetThreadMax(threads);
+        auto downloader = std::make_shared<Downloader>(server.Url("/file"), target, token);
+        EXPECT_NE(Run(downloader), "") << threads;
+        EXPECT_EQ(testsupport::ReadFile(target), "old") << threads;
+        EXPECT_TRUE(FramesUntil([&] { return NoPartsLeft(target); }, 1.0f / 60.0f, std::chrono::seconds(5))) << threads;
+        // The same downloader then succeeds and replaces the file whole.
+        server.Route("/file", FaultServer::Reply{.body = body});
+        EXPECT_EQ(Run(downloader), "") << threads;
+        EXPECT_TRUE(testsupport::ReadFile(target) == body) << threads;
+        EXPECT_TRUE(NoPartsLeft(target)) << threads;
+    }
 }
 
 }  // namespace

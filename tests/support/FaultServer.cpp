@@ -132,6 +132,10 @@ void FaultServer::Hold(int r_fd) {
         if (n > 0) continue;
         break;
     }
+    CountClosedByClient();
+}
+
+void FaultServer::CountClosedByClient() {
     if (!m_stopping) {
         std::scoped_lock lock(m_mutex);
         ++m_closedByClient;
@@ -230,7 +234,12 @@ void FaultServer::Serve(int r_fd) {
                             (reply.contentLength && *reply.contentLength != body.size());
         if (faulty) response += "Connection: close\r\n";
         response += "\r\n";
-        if (!SendAll(r_fd, response.data(), response.size())) return finish();
+        // A send that fails found the connection closed by the client (the server's own stop
+        // is told apart in CountClosedByClient).
+        if (!SendAll(r_fd, response.data(), response.size())) {
+            CountClosedByClient();
+            return finish();
+        }
         if (seen.method == "HEAD") {
             if (faulty) return finish();
             continue;
@@ -245,6 +254,7 @@ void FaultServer::Serve(int r_fd) {
             std::size_t step = limit - sent;
             if (reply.dripBytes > 0) step = std::min(step, reply.dripBytes);
             ok = SendAll(r_fd, body.data() + sent, step);
+            if (!ok) CountClosedByClient();
             sent += step;
             if (reply.dripBytes > 0 && sent < limit) {
                 std::unique_lock lock(m_mutex);

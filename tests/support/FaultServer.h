@@ -52,7 +52,8 @@ public:
 
     std::vector<Seen> Requests() const;
     int Hits(const std::string& r_path) const;
-    // Connections whose peer closed them while the server held them (a stalled reply, say).
+    // Connections whose peer closed them while the server held them (a stalled reply, say) or
+    // was still sending its reply.
     int ClosedByClient() const { return m_closedByClient.load(); }
     // Waits until ClosedByClient() reaches r_count; false after r_timeout.
     bool WaitClosedByClient(int r_count, std::chrono::milliseconds r_timeout = std::chrono::seconds(10)) const;
@@ -62,6 +63,7 @@ private:
     void Serve(int r_fd);
     // Holds a connection open until the peer closes it or the server stops.
     void Hold(int r_fd);
+    void CountClosedByClient();
 
     int m_listen = -1;
     int m_port = 0;
