@@ -16,6 +16,7 @@
 #include "core/lifecycle/PersistentObjectManager.h"
 #include "core/lifecycle/SingletonBase.h"
 #include "core/util/Exception.h"
+#include "core/util/HostTemporary.h"
 #include "platform/clr/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Player.h"
@@ -108,6 +109,11 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
         try {
             std::error_code ignored;
             std::filesystem::create_directories(device.persistentDataPath(), ignored);
+            // What an earlier run was writing when it was killed: never anything but the host's
+            // own temporaries, whose targets still hold their previous content.
+            if (const std::size_t swept = core::HostTemporary::Sweep(device.persistentDataPath()))
+                RURIZODEVU::Log::Info("gamehost: removed " + std::to_string(swept) +
+                                      " temporary files left by an earlier run");
             RURIZODEVU::Log::Info("gamehost: starting on " + device.platformName() + ", data in " +
                                   device.persistentDataPath());
             StartServices();
