@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/ScriptException.h"
 
 namespace GAME {
 
@@ -63,10 +64,7 @@ std::optional<platform::clr::Value> AssemblyLoader::CallFunction(std::string_vie
         const platform::clr::MethodInfo& info = domain.Describe(method);
         if (info.isConstructor || info.name != r_function_name || info.isStatic == onInstance) continue;
         auto result = domain.Invoke(method, r_instance, r_args);
-        if (!result) {
-            platform::log::Error(result.error().Text());
-            return std::nullopt;
-        }
+        if (!result) throw IL::ScriptException(std::move(result).error());
         return std::move(result).value();
     }
     return std::nullopt;

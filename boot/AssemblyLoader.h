@@ -22,7 +22,7 @@ public:
     static void Load(const core::Bytes& r_dlls, const core::Bytes& r_pdbs);
     // Runs the method of that name (an instance method on r_instance when given, else a static
     // one) and answers its result; none when nothing is loaded or the class or method is missing.
-    // A failure of the method itself is logged and answers none too.
+    // An exception of the method itself reaches the caller as IL::ScriptException.
     static std::optional<platform::clr::Value> CallFunction(std::string_view r_class_name,
                                                             std::string_view r_function_name,
                                                             const platform::clr::Value& r_instance,

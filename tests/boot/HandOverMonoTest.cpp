@@ -2,11 +2,13 @@
 // "GAME.Main" / "Start". One process per case (the assembly loads once per process).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "scripthost/ClrController.h"
+#include "scripthost/ScriptException.h"
 #include "tests/boot/BootFixture.h"
 #include "tests/clr/support/ClrFixtures.h"
 
@@ -74,6 +76,27 @@ TEST_F(HandOverOnMono, WithoutTheScriptHostRowsTheAssemblyLoaderLoadsAndStartsIt
     ASSERT_NE(count->TryGet<std::int32_t>(), nullptr);
     EXPECT_EQ(*count->TryGet<std::int32_t>(), 1);
     EXPECT_FALSE(GAME::AssemblyLoader::CallFunction("GAME.Nothing", "Start", {}, {}).has_value());
+}
+
+TEST_F(HandOverOnMono, AStartThatThrowsThroughTheAssemblyLoaderShowsTheRetryDialog) {
+    ::setenv("GAMEHOST_FIXTURE_FAIL_START", "1", 1);
+    ServeAssembly(clrtest::ReadManaged("DllGameMain.dll"));
+    Main& main = Boot();
+    Frame();
+    GAME::InterClassHelper::SetAdaptor(std::make_shared<WithoutScriptHostRows>());
+    ASSERT_TRUE(FramesUntil([&] { return main.tips().showing(); }));
+    EXPECT_EQ(main.stepCur(), Step::INITIALIZE);
+    EXPECT_EQ(Caption(), ErrorCaption(0));
+    EXPECT_TRUE(HasLine(platform::log::Level::Error, "step INITIALIZE 异常 : start failed"));
+    // The method's exception reaches the caller as the managed one.
+    try {
+        GAME::AssemblyLoader::CallFunction("GAME.Main", "Fail", {}, {});
+        ADD_FAILURE() << "no exception";
+    } catch (const IL::ScriptException& e) {
+        EXPECT_EQ(e.TypeName(), "System.InvalidOperationException");
+        EXPECT_STREQ(e.what(), "fixture failure");
+    }
+    ::unsetenv("GAMEHOST_FIXTURE_FAIL_START");
 }
 
 TEST_F(HandOverOnMono, AnAssemblyBundleThatIsNotTheRecordedOneIsNeverLoaded) {

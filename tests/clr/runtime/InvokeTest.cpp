@@ -101,7 +101,7 @@ TEST_F(ClrInvoke, ManagedExceptionsAreCapturedWithMessageTypeAndStack) {
     EXPECT_EQ(result.error().type, "System.InvalidOperationException");
     EXPECT_EQ(result.error().message, "fixture failure");
     EXPECT_TRUE(result.error().exception);
-    std::string where = clrtest::FixtureSourceName() + ":" + std::to_string(clrtest::FixtureLine("THROWS HERE"));
+    std::string where = clrtest::FixtureSourceName() + ":" + std::to_string(clrtest::FixtureLine("// THROWS HERE"));
     EXPECT_NE(result.error().stackText.find("GAME.Main.Fail"), std::string::npos) << result.error().stackText;
     EXPECT_NE(result.error().stackText.find(where), std::string::npos) << result.error().stackText;
     EXPECT_TRUE(domain.HasSymbols(clrtest::LoadedGame().game));

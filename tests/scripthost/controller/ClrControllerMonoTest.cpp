@@ -82,7 +82,8 @@ TEST_P(WithOrWithoutSymbols, MainStartRunsThroughTheTableAndAThrowNamesFileAndLi
     EXPECT_EQ(errors[0], "IL.ClrController.CallFunction throw exception : \n");
     EXPECT_TRUE(errors[1].starts_with("System.InvalidOperationException: fixture failure\n")) << errors[1];
     EXPECT_NE(errors[1].find("GAME.Main.Fail"), std::string::npos) << errors[1];
-    std::string fileAndLine = clrtest::FixtureSourceName() + ":" + std::to_string(clrtest::FixtureLine("THROWS HERE"));
+    std::string fileAndLine =
+        clrtest::FixtureSourceName() + ":" + std::to_string(clrtest::FixtureLine("// THROWS HERE"));
     EXPECT_EQ(errors[1].find(fileAndLine) != std::string::npos, symbols) << errors[1];
 }
 
