@@ -10,6 +10,7 @@
 #include "boot/Main.h"
 #include "boot/Splash.h"
 #include "bridges/GamePlatform.h"
+#include "bridges/UINativeTipsInter.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
 #include "core/lifecycle/Log.h"
@@ -19,6 +20,7 @@
 #include "core/util/HostTemporary.h"
 #include "platform/clr/Runtime.h"
 #include "platform/device/Device.h"
+#include "platform/engine/BuiltinTemplates.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/java/JavaBridge.h"
@@ -41,6 +43,8 @@ void StartServices() {
 // The start scene: its entry behaviour boots the game, and the game's restart loads it again.
 // The start scene's object: the splash it plays and its entry behaviour.
 void PlaceMain(platform::engine::Player& r_player) {
+    // Where the tips panel (the retry dialog, the update notice) is placed.
+    r_player.CreateObject("Dialogs").SetTag(std::string(GAME::UINativeTipsInter::PARENT_TAG));
     platform::engine::SceneObject& main = r_player.CreateObject("Main");
     main.AddComponent<PROGRAM::Splash>();
     main.AddComponent<PROGRAM::Main>();
@@ -58,6 +62,8 @@ void PrintSummary(const PROGRAM::Main& r_main, std::chrono::steady_clock::time_p
 
 void PlaceStartScene(platform::engine::Player& r_player, std::chrono::steady_clock::time_point r_started) {
     PROGRAM::Main::SetHandOverListener([r_started](const PROGRAM::Main& r_main) { PrintSummary(r_main, r_started); });
+    if (!platform::engine::BuiltinTemplates::Contains(GAME::UINativeTipsInter::TEMPLATE))
+        GAME::UINativeTipsInter::RegisterHostTemplate();
     PlaceMain(r_player);
     GAME::HotfixHelper::SetSceneBuilder([&r_player](std::string_view r_scene) {
         if (r_scene == GAME::HotfixHelper::kMainScene) PlaceMain(r_player);

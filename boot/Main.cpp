@@ -14,6 +14,7 @@
 #include "bridges/LocationMgr.h"
 #include "bridges/MediaRecorder.h"
 #include "bridges/PushNotification.h"
+#include "bridges/UINativeTips.h"
 #include "content/http/Http.h"
 #include "content/res/ResManager.h"
 #include "core/calltable/InterClassHelper.h"
@@ -36,6 +37,18 @@ struct Statics {
 Statics& State() {
     static Statics statics;
     return statics;
+}
+
+// The device's answer, or the empty one when the device fails to give it (logged): the label then
+// takes the build's values.
+template <class T>
+T AskDevice(T (*r_question)()) {
+    try {
+        return r_question();
+    } catch (...) {
+        platform::log::Error("读取应用版本失败 , ex = " + core::ExceptionMessage(std::current_exception()));
+        return T();
+    }
 }
 
 }  // namespace
@@ -181,9 +194,13 @@ void Main::OnSplashCompleted() {
 
 void Main::WriteVersionLabel() {
     const GAME::NativeConfig& config = GAME::NativeConfig::instance();
-    std::string appVersion = m_appInfo.applicationVersion ? m_appInfo.applicationVersion() : std::string();
+    std::string appVersion = m_appInfo.applicationVersion
+                                 ? m_appInfo.applicationVersion()
+                                 : AskDevice(&GAMEPLATFORM::GamePlatform::GetApplicationVersion);
     if (appVersion.empty()) appVersion = config.apkVersion();
-    std::int32_t build = m_appInfo.applicationBuildNumber ? m_appInfo.applicationBuildNumber() : 0;
+    std::int32_t build = m_appInfo.applicationBuildNumber
+                             ? m_appInfo.applicationBuildNumber()
+                             : AskDevice(&GAMEPLATFORM::GamePlatform::GetApplicationBuildNumber);
     if (build == 0) build = config.apkBuildNumber();
     m_screen.version.text = BootText::Lower(config.versionType()) + "." + std::to_string(config.version()) + "." +
                             GAME::GameSettingNative::instance().abFolder + "(" + appVersion + "." +
@@ -216,10 +233,11 @@ void Main::ResetSteps() {
 
 void Main::ShowErrorAndReset(StepError r_error) {
     std::weak_ptr<Main> self = std::static_pointer_cast<Main>(shared_from_this());
-    m_tips.Show("與伺服器失去連接\n請檢查網絡並重試\n(e" + std::to_string(static_cast<std::int32_t>(r_error)) + ")",
-                "重試", [self] {
-                    if (auto main = self.lock()) main->ResetSteps();
-                });
+    GAME::UINativeTips::Show(
+        "與伺服器失去連接\n請檢查網絡並重試\n(e" + std::to_string(static_cast<std::int32_t>(r_error)) + ")", "重試",
+        [self] {
+            if (auto main = self.lock()) main->ResetSteps();
+        });
 }
 
 float Main::SmoothDeltaTime() const {

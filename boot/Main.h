@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "boot/BootScreen.h"
-#include "boot/RetryDialog.h"
 #include "content/download/DownloaderGroup.h"
 #include "core/async/Task.h"
 #include "platform/engine/Component.h"
@@ -70,7 +69,8 @@ public:
     static constexpr std::int32_t DOWNLOAD_ERROR_MAX = 3;
     static constexpr std::int32_t DOWNLOAD_ERROR_WAIT = 500;  // milliseconds
 
-    // What the device tells about the installed app (empty / 0 when it cannot say).
+    // What the device tells about the installed app (empty / 0 when it cannot say); unset, the
+    // device services (GamePlatform) are asked.
     struct AppInfo {
         std::function<std::string()> applicationVersion;
         std::function<std::int32_t()> applicationBuildNumber;
@@ -127,7 +127,6 @@ public:
 
     // Seams for the scene and the device, set before the component starts.
     BootScreen& screen() { return m_screen; }
-    RetryDialog& tips() { return m_tips; }
     // Replaces the splash: without it the Splash component on this object runs under the canvas.
     void SetSplash(SplashRunner r_splash) { m_splash = std::move(r_splash); }
     // The progress animation of the start scene; the slices are also recorded in the screen.
@@ -142,7 +141,8 @@ public:
     void SetAppInfo(AppInfo r_info) { m_appInfo = std::move(r_info); }
     // The engine's smoothed frame time; the frame's delta time unless set.
     void SetSmoothDeltaTime(std::function<float()> r_time) { m_smoothDeltaTime = std::move(r_time); }
-    // Asked to open a web address (the store page of the update notice).
+    // Asked to open a web address (the store page of the update notice); unset, the platform's
+    // open-address call (GamePlatform.OpenUrl) opens it.
     std::function<void(const std::string&)> openUrl;
     // Called once the game's entry ("GAME.Main" / "Start") has been called.
     static void SetHandOverListener(std::function<void(const Main&)> r_listener);
@@ -209,7 +209,6 @@ private:
     Step m_stepCur = Step::NONE;
     Step m_stepNext = Step::NONE;
     BootScreen m_screen;
-    RetryDialog m_tips;
     std::shared_ptr<GAME::DownloaderGroup> m_downloader;
     float m_process_value_cur = 0.0f;
     float m_process_value_to = 0.0f;

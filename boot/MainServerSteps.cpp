@@ -12,6 +12,8 @@
 #include "boot/ServerUrlInfomation.h"
 #include "boot/services/EditorConfig.h"
 #include "boot/services/NativeConfig.h"
+#include "bridges/GamePlatform.h"
+#include "bridges/UINativeTips.h"
 #include "content/download/Downloader.h"
 #include "content/http/Http.h"
 #include "content/http/HttpResult.h"
@@ -151,10 +153,25 @@ core::Task<void> Main::ShowUpdateNoticeForever() {
     // A client older than the servers demand can go no further: the notice comes back after
     // every confirm.
     while (true) {
-        co_await m_tips.ShowAsync("檢測到新版本\r\n 請更新", "");
+        if (!co_await GAME::UINativeTips::Show("檢測到新版本\r\n 請更新", "")) {
+            // Not shown (another panel is up, or the scene has no place for one) or taken away
+            // without its button: asked again a little later.
+            co_await core::Delay(std::chrono::milliseconds(DOWNLOAD_ERROR_WAIT));
+            continue;
+        }
         const std::string& address = GAME::ServerUrlInfomation::downloadAddress();
         platform::log::Info(address);
-        if (openUrl) openUrl(address);
+        if (openUrl) {
+            openUrl(address);
+            continue;
+        }
+        bool opened = false;
+        try {
+            opened = GAMEPLATFORM::GamePlatform::OpenUrl(address);
+        } catch (...) {
+            platform::log::Error(core::ExceptionMessage(std::current_exception()));
+        }
+        if (!opened) platform::log::Warning("无法打开地址 : " + address);
     }
 }
 

@@ -57,6 +57,32 @@ void UINativeTipsInter::CreateInstance() {
     panel->OnInitialized();
 }
 
+void UINativeTipsInter::RegisterHostTemplate() {
+    platform::engine::BuiltinTemplates::Register(
+        std::string(TEMPLATE), [](platform::engine::SceneObject& r_parent) -> platform::engine::SceneObject& {
+            platform::engine::Player& player = *platform::engine::Player::Current();
+            platform::engine::SceneObject& root = player.CreateObject("UINativeTips");
+            root.SetParent(&r_parent);
+            auto& caption = root.AddComponent<platform::engine::Text>();
+            platform::engine::SceneObject& button = player.CreateObject("Button");
+            button.SetParent(&root);
+            auto& label = button.AddComponent<platform::engine::Text>();
+            label.text = std::string(DEFAULT_BUTTON_CAPTION);
+            auto& tips = root.AddComponent<UINativeTipsInter>();
+            tips.m_caption = &caption;
+            tips.m_button_positive = &button.AddComponent<platform::engine::Button>();
+            tips.m_caption_positive = &label;
+            return root;
+        });
+}
+
+bool UINativeTipsInter::PressButton() {
+    UINativeTipsInter* panel = instance();
+    if (panel == nullptr || panel->m_button_positive == nullptr) return false;
+    panel->m_button_positive->Click();
+    return true;
+}
+
 void UINativeTipsInter::OnInitialized() {
     if (m_button_positive != nullptr) m_button_positive->AddClickListener([this] { OnButtonConfirm(); });
     if (m_caption_positive != nullptr) m_caption_positive_default = m_caption_positive->text;

@@ -34,6 +34,13 @@ public:
     // The shown panel, or nullptr.
     static UINativeTipsInter* instance();
 
+    // The host's own template of the panel, for a start scene whose app brings none: a caption,
+    // and a button labelled DEFAULT_BUTTON_CAPTION. Registered under TEMPLATE.
+    static constexpr std::string_view DEFAULT_BUTTON_CAPTION = "確定";
+    static void RegisterHostTemplate();
+    // Presses the shown panel's button, as the user would (false when none is shown).
+    static bool PressButton();
+
     void OnInitialized();
     void OnButtonConfirm();
 

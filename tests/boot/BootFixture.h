@@ -16,10 +16,13 @@
 #include "boot/services/AutoScripts.h"
 #include "boot/services/Secret.h"
 #include "boot/services/SecretInter.h"
+#include "bridges/UINativeTips.h"
+#include "bridges/UINativeTipsInter.h"
 #include "content/res/ResManager.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/crypto/Encrypter.h"
 #include "core/util/ZADozodi.h"
+#include "platform/engine/BuiltinTemplates.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneObject.h"
@@ -53,9 +56,14 @@ public:
         platform::device::Current().settings().Set("streaming_assets_path", m_package.path());
         WriteBuildValues(false);
         ServeAll();
+        // The start scene's place for the tips panel, with the host's template of it.
+        GAME::UINativeTipsInter::RegisterHostTemplate();
+        player().CreateObject("Dialogs").SetTag(std::string(GAME::UINativeTipsInter::PARENT_TAG));
     }
     ~BootTest() override {
+        GAME::UINativeTips::Hide();
         ShutDownPlayer();
+        platform::engine::BuiltinTemplates::ResetForTesting();
         Reset();
         platform::java::SetCurrent(m_java);
     }
@@ -163,10 +171,20 @@ public:
     }
     // Runs frames until the retry dialog or the update notice shows, or the hand-over step runs.
     bool UntilDialogOrHandOver() {
-        return FramesUntil(
-            [&] { return m_main->tips().showing() || m_main->stepCur() == PROGRAM::Main::Step::INITIALIZE; });
+        return FramesUntil([&] { return DialogShowing() || m_main->stepCur() == PROGRAM::Main::Step::INITIALIZE; });
     }
-    std::string Caption() const { return m_main->tips().showing() ? m_main->tips().caption() : "<none>"; }
+    // The tips panel the boot shows its retry dialog and update notice in.
+    static bool DialogShowing() { return GAME::UINativeTipsInter::instance() != nullptr; }
+    static std::string Caption() {
+        GAME::UINativeTipsInter* panel = GAME::UINativeTipsInter::instance();
+        return panel != nullptr ? panel->m_caption->text : "<none>";
+    }
+    static std::string DialogButton() {
+        GAME::UINativeTipsInter* panel = GAME::UINativeTipsInter::instance();
+        return panel != nullptr ? panel->m_caption_positive->text : "<none>";
+    }
+    // Presses the panel's button, as the player would.
+    static bool Press() { return GAME::UINativeTipsInter::PressButton(); }
     static std::string ErrorCaption(int r_error) {
         return "與伺服器失去連接\n請檢查網絡並重試\n(e" + std::to_string(r_error) + ")";
     }

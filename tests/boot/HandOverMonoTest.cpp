@@ -53,7 +53,7 @@ TEST_F(HandOverOnMono, AFreshStorageRootEndsInTheAssemblysMainStart) {
     Main& main = Boot();
     ASSERT_TRUE(UntilDialogOrHandOver()) << Caption();
     EXPECT_EQ(main.stepCur(), Step::INITIALIZE) << Caption();
-    EXPECT_FALSE(main.tips().showing());
+    EXPECT_FALSE(DialogShowing());
     EXPECT_EQ(StartCount(), core::Value(1));
     EXPECT_FALSE(main.screen().process.active) << "the progress group is hidden at hand-over";
     EXPECT_FLOAT_EQ(main.processValueTo(), 1.0f);
@@ -84,7 +84,7 @@ TEST_F(HandOverOnMono, AStartThatThrowsThroughTheAssemblyLoaderShowsTheRetryDial
     Main& main = Boot();
     Frame();
     GAME::InterClassHelper::SetAdaptor(std::make_shared<WithoutScriptHostRows>());
-    ASSERT_TRUE(FramesUntil([&] { return main.tips().showing(); }));
+    ASSERT_TRUE(FramesUntil([&] { return DialogShowing(); }));
     EXPECT_EQ(main.stepCur(), Step::INITIALIZE);
     EXPECT_EQ(Caption(), ErrorCaption(0));
     EXPECT_TRUE(HasLine(platform::log::Level::Error, "step INITIALIZE 异常 : start failed"));

@@ -27,7 +27,7 @@ TEST_F(MainBootTest, AFreshStorageRootRunsEveryStepOnItsOwnFrameUpToTheMissingAs
     Main& main = Boot();
     ASSERT_TRUE(UntilDialogOrHandOver());
     EXPECT_EQ(Caption(), ErrorCaption(12)) << "the list holds no assembly bundle";
-    EXPECT_EQ(main.tips().button(), "重試");
+    EXPECT_EQ(DialogButton(), "重試");
 
     std::vector<std::string> started;
     for (const auto& line : log().Texts(Level::Info))
@@ -88,7 +88,7 @@ TEST_F(MainBootTest, TheRetryButtonRestartsFromTheFirstStepAndUnchangedBundlesAr
 
     // One bundle changes on the server.
     ServeBundle("ui/a_ab", Bundle(platform::engine::BundleWriter("ui/a_ab").AddText("a.txt", "A2")));
-    ASSERT_TRUE(main.tips().Confirm());
+    ASSERT_TRUE(Press());
     EXPECT_EQ(main.stepNext(), Step::UNZIP_ASSETSTREAM);
     Frame();
     EXPECT_EQ(main.stepCur(), Step::UNZIP_ASSETSTREAM);
@@ -105,7 +105,7 @@ TEST_F(MainBootTest, TheRetryButtonRestartsFromTheFirstStepAndUnchangedBundlesAr
     EXPECT_EQ(*GAME::GameSettingNative::instance().abVersions.Find("ui/a_ab"), boottest::Md5(m_bundles["ui/a_ab"]));
 
     // A third pass finds everything current.
-    main.tips().Confirm();
+    Press();
     ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
     EXPECT_TRUE(main.downloader()->blocks().empty());
 }
@@ -130,7 +130,7 @@ TEST_P(StepFailure, ShowsItsNumberAndTheRetryStartsAgainFromTheFirstStep) {
     ASSERT_TRUE(UntilDialogOrHandOver());
     EXPECT_EQ(Caption(), ErrorCaption(c.error));
     ServeAll();
-    ASSERT_TRUE(main.tips().Confirm());
+    ASSERT_TRUE(Press());
     Frame();
     EXPECT_EQ(main.stepCur(), Step::UNZIP_ASSETSTREAM);
     ASSERT_TRUE(UntilDialogOrHandOver());
@@ -193,7 +193,7 @@ TEST_F(MainBootTest, ABundleWhoseBytesDoNotMatchTheListIsRemovedAndNotRecorded) 
     // Mended on the server: the retry fetches it again.
     m_bundles["ui/a_ab"] = sent;
     WriteList();
-    main.tips().Confirm();
+    Press();
     ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
     EXPECT_EQ(main.downloader()->blocks().size(), 1u);
     ASSERT_TRUE(UntilDialogOrHandOver());
@@ -280,19 +280,26 @@ TEST_F(MainBootTest, ASeedVersionThatIsNoNumberLetsEveryClientPassAndSubVersionZ
 
 TEST_F(MainBootTest, AClientOlderThanTheSeedShowsTheUpdateNoticeForever) {
     ServeSeed(SeedJson("8"));
+    UseManualClock(std::chrono::milliseconds(100));
+    // Another panel is up when the notice comes: the notice is asked again until it shows.
+    GAME::UINativeTips::Show("another panel", [] {});
     Main& main = Boot();
     std::vector<std::string> opened;
     main.openUrl = [&](const std::string& r_url) { opened.push_back(r_url); };
-    ASSERT_TRUE(UntilDialogOrHandOver());
+    ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::DOWNLOAD_SEED; }));
+    Frames(20);
+    EXPECT_EQ(Caption(), "another panel");
+    ASSERT_TRUE(Press());
+    ASSERT_TRUE(FramesUntil([&] { return DialogShowing(); }));
     EXPECT_EQ(Caption(), "檢測到新版本\r\n 請更新");
+    EXPECT_EQ(DialogButton(), "確定") << "the empty button caption shows the panel's own";
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(main.tips().Confirm());
+        ASSERT_TRUE(Press());
         Frames(2);
-        EXPECT_TRUE(main.tips().showing());
+        EXPECT_TRUE(DialogShowing());
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/app", "https://store.example/app"}));
     EXPECT_EQ(main.stepCur(), Step::DOWNLOAD_SEED);
-    EXPECT_EQ(main.tips().shownCount(), 3);
 }
 
 TEST_F(MainBootTest, TheSeedIsTriedThreeTimesAtBothAddressesWithOneTimeStampPerAttempt) {
@@ -333,7 +340,7 @@ TEST_F(MainBootTest, APackageUnpacksOnceAndContentPacksAreRecordedByTheirFirstLi
     // Nothing is unpacked again while the package stays the same.
     std::filesystem::remove(Root() + "/ui/old_ab");
     std::filesystem::remove(Root() + "/packs/a.txt");
-    main.tips().Confirm();
+    Press();
     ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::DOWNLOAD_SEED; }));
     EXPECT_FALSE(std::filesystem::exists(Root() + "/ui/old_ab"));
     EXPECT_FALSE(std::filesystem::exists(Root() + "/packs/a.txt"));
@@ -430,7 +437,7 @@ TEST_F(MainBootTest, AStepStoppedByAnUnexpectedFailureShowsTheRetryDialog) {
     EXPECT_EQ(Caption(), ErrorCaption(0));
     EXPECT_EQ(main.stepCur(), Step::GET_SUB_VER);
     EXPECT_TRUE(HasLine(Level::Error, "step GET_SUB_VER 异常 : "));
-    main.tips().Confirm();
+    Press();
     ASSERT_TRUE(UntilDialogOrHandOver());
     EXPECT_EQ(Caption(), ErrorCaption(12)) << "the retry copies the packaged file again";
 }
