@@ -105,8 +105,11 @@ protected:
         settings.Set("build_values", m_out / "build_values.ini");
         settings.Set("secret_blob_key", kBlobKey);
         clrtest::BindFixtureCalls(IL::ClrController::appDomain());
+        GAME::UINativeTipsInter::RegisterHostTemplate();
+        player().CreateObject("Dialogs").SetTag(std::string(GAME::UINativeTipsInter::PARENT_TAG));
     }
     ~PublishedBoot() override {
+        GAME::UINativeTips::Hide();
         ShutDownPlayer();
         boottest::BootTest::Reset();
         platform::java::SetCurrent(m_java);
@@ -121,9 +124,10 @@ TEST_F(PublishedBoot, APublishedGameBootsToItsAssemblysStartWithEverythingReadBa
     const publish::Report report = publish::Publish(Options(url));
 
     PROGRAM::Main& main = player().CreateObject("Main").AddComponent<PROGRAM::Main>();
-    ASSERT_TRUE(FramesUntil([&] { return main.tips().showing() || main.stepCur() == PROGRAM::Main::Step::INITIALIZE; }))
+    ASSERT_TRUE(FramesUntil(
+        [&] { return boottest::BootTest::DialogShowing() || main.stepCur() == PROGRAM::Main::Step::INITIALIZE; }))
         << "no hand-over";
-    ASSERT_FALSE(main.tips().showing()) << main.tips().caption();
+    ASSERT_FALSE(boottest::BootTest::DialogShowing()) << boottest::BootTest::Caption();
 
     // The masked assembly and its symbols were unmasked and loaded; its Start ran.
     const core::Value started = GAME::InterClassHelper::RunMethod(
