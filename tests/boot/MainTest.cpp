@@ -223,7 +223,7 @@ TEST_F(MainBootTest, AFailedUpdateLeavesTheInstalledBundleAndDropsItsEntryBefore
     ServeBundle("ui/a_ab", Bundle(platform::engine::BundleWriter("ui/a_ab").AddText("a.txt", "A2")));
     m_bundles["ui/a_ab"] = "what the list describes";
     WriteList();
-    ASSERT_TRUE(main.tips().Confirm());
+    ASSERT_TRUE(Press());
     ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
     ASSERT_TRUE(UntilDialogOrHandOver());
     EXPECT_EQ(Caption(), ErrorCaption(8));
@@ -251,7 +251,7 @@ TEST_F(MainBootTest, ALineWithoutAnMd5TextIsFetchedEveryPassAndInstalledUnchecke
     EXPECT_FALSE(HasLine(Level::Error, "ab校验失败"));
     ExpectRecordTrue(Root());
 
-    main.tips().Confirm();
+    Press();
     ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
     EXPECT_EQ(main.downloader()->blocks().size(), 2u) << "both are fetched again";
 }
