@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "core/dispatch/AGameThread.h"
+#include "scripthost/AdaptorBinding.h"
 
 namespace IL {
 

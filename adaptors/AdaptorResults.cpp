@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "adaptors/AdaptorRegistry.h"
+#include "scripthost/AdaptorRegistry.h"
 
 namespace IL {
 namespace {

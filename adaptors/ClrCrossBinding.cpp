@@ -22,6 +22,7 @@
 #include "adaptors/IScriptBehaviourListenerAdapter.h"
 #include "adaptors/RoutineAdapter.h"
 #include "adaptors/ScriptBehaviourAdapter.h"
+#include "scripthost/LoadRegistrations.h"
 #include "scripthost/ScriptRegistries.h"
 #include "scripthost/types/TypeWords.h"
 
@@ -71,6 +72,25 @@ std::vector<std::shared_ptr<const AdaptorBinding>> ClrCrossBinding::Adaptors() {
     AddAdaptorsT<words::RectTransform>(list);
     return list;
 }
+
+namespace {
+
+// Each assembly load registers the fixed list through one ClrCrossBinding, disposed also when its
+// start throws.
+void StartOnLoad(platform::clr::Domain& r_domain) {
+    ClrCrossBinding binding;
+    try {
+        binding.Start(r_domain);
+    } catch (...) {
+        binding.Dispose();
+        throw;
+    }
+    binding.Dispose();
+}
+
+const bool g_started = (SetCrossBindingStart(&StartOnLoad), true);
+
+}  // namespace
 
 void ClrCrossBinding::Start(platform::clr::Domain& r_appDomain) {
     AdaptorRegistry& registry = ScriptRegistries::Of(r_appDomain).adaptors();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
+#include "scripthost/AdaptorBinding.h"
 #include "scripthost/Disposable.h"
 
 namespace platform::clr {

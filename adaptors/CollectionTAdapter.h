@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "adaptors/AdaptorElement.h"
 #include "adaptors/AdaptorMethods.h"
+#include "scripthost/AdaptorBinding.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/clrtypes/CollectionT.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "listeners/IBranchIOListener.h"
 #include "platform/clr/Domain.h"
+#include "scripthost/AdaptorBinding.h"
 
 namespace IL {
 

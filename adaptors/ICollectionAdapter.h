@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
+#include "scripthost/AdaptorBinding.h"
 #include "scripthost/clrtypes/ICollection.h"
 
 namespace IL {

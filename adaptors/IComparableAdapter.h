@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
+#include "scripthost/AdaptorBinding.h"
 #include "scripthost/clrtypes/IComparable.h"
 
 namespace IL {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "adaptors/AdaptorElement.h"
 #include "adaptors/AdaptorMethods.h"
+#include "scripthost/AdaptorBinding.h"
 #include "scripthost/clrtypes/IComparableT.h"
 
 namespace IL {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "adaptors/AdaptorElement.h"
 #include "adaptors/AdaptorMethods.h"
 #include "adaptors/NonGenericEnumerator.h"
+#include "scripthost/AdaptorBinding.h"
 #include "scripthost/clrtypes/IEnumerableT.h"
 
 namespace IL {

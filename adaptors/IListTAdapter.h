@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "adaptors/GenericCollectionCalls.h"
+#include "scripthost/AdaptorBinding.h"
 #include "scripthost/clrtypes/IListT.h"
 
 namespace IL {

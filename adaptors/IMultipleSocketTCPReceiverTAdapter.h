@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "adaptors/SocketReceiverMethods.h"
 #include "net/tcp/IMultipleSocketReceiver.h"
+#include "scripthost/AdaptorBinding.h"
 
 namespace IL {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "listeners/IPushNotificationListener.h"
 #include "platform/clr/Domain.h"
+#include "scripthost/AdaptorBinding.h"
 
 namespace IL {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "listeners/IScriptBehaviourListener.h"
 #include "platform/clr/Domain.h"
 #include "platform/engine/Ref.h"
+#include "scripthost/AdaptorBinding.h"
 
 namespace IL {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "platform/clr/Domain.h"
 #include "platform/engine/Component.h"
+#include "scripthost/AdaptorBinding.h"
 
 namespace IL {
 

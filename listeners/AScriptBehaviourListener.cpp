@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "adaptors/AdaptorObject.h"
 #include "core/calltable/InterClassHelper.h"
 #include "listeners/IScriptBehaviourListener.h"
 #include "platform/log/Log.h"
+#include "scripthost/AdaptorObject.h"
 
 namespace GAME {
 namespace {
@@ -61,6 +61,12 @@ void AScriptBehaviourListener::Adopt(const core::Value& r_result) {
         listener = host.get();
     m_listenerInterface = listener;
     m_listener = listener != nullptr ? r_result : core::Value();
+}
+
+platform::clr::ManagedRef AScriptBehaviourListener::listenerTwinInstance() {
+    // Only a listener is adopted, so an instance object here is the listener adaptor's.
+    if (std::shared_ptr<IL::AdaptorObject> twin = listener().TryHost<IL::AdaptorObject>()) return twin->ILInstance();
+    return {};
 }
 
 IScriptBehaviourListener* AScriptBehaviourListener::listenerInterface() {

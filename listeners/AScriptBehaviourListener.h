@@ -6,6 +6,7 @@
 
 #include "core/calltable/Value.h"
 #include "platform/engine/Component.h"
+#include "scripthost/ListenerTwinHolder.h"
 
 namespace GAME {
 
@@ -16,7 +17,7 @@ class IScriptBehaviourListener;
 // twin once, by class name and with its set values as constructor arguments, links the twin back
 // to itself and from then on forwards its five life-cycle messages to it. A component whose twin
 // could not be made stays silent for its whole life: there is no retry. Main thread only.
-class AScriptBehaviourListener : public platform::engine::Component {
+class AScriptBehaviourListener : public platform::engine::Component, public IL::ListenerTwinHolder {
 public:
     AScriptBehaviourListener() = default;
 
@@ -34,6 +35,9 @@ public:
     // The twin's listener interface (within listener()); none as listener() is. The first read
     // creates the twin.
     IScriptBehaviourListener* listenerInterface();
+    // The interpreted instance of the twin when the twin is an interpreted listener's instance
+    // object; none otherwise. The first read creates the twin.
+    platform::clr::ManagedRef listenerTwinInstance() override;
     // Whether the creation was attempted.
     bool listenerInitialised() const { return m_onInitializeListener; }
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "adaptors/IScriptBehaviourListenerAdapter.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
@@ -49,11 +48,7 @@ std::vector<AScriptBehaviourListener*> Gather(SceneObject& r_object, IL::Compone
 }
 
 // The interpreted instance of a component's twin when the twin is the listener adaptor's object.
-ManagedRef TwinOf(AScriptBehaviourListener& r_component) {
-    std::shared_ptr<IL::AdaptorObject> twin = r_component.listener().TryHost<IL::AdaptorObject>();
-    if (dynamic_cast<IL::IScriptBehaviourListenerAdapter::Adaptor*>(twin.get()) == nullptr) return {};
-    return twin->ILInstance();
-}
+ManagedRef TwinOf(AScriptBehaviourListener& r_component) { return r_component.listenerTwinInstance(); }
 
 Value Answer(Domain& r_domain, std::vector<Value> r_found, bool r_single) {
     if (r_single) return r_found.empty() ? Value() : r_found.front();

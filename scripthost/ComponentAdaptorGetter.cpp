@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include "adaptors/IScriptBehaviourListenerAdapter.h"
-#include "adaptors/ScriptBehaviourAdapter.h"
-#include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
+#include "scripthost/AdaptorObject.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/ListenerTwinHolder.h"
 #include "scripthost/ScriptRegistries.h"
 
 namespace IL {
@@ -20,6 +19,7 @@ using platform::clr::Value;
 using platform::engine::SceneObject;
 
 constexpr const char* kListenerInterface = "GAME.IScriptBehaviourListener";
+constexpr const char* kScriptComponent = "Engine.ScriptBehaviour";
 
 bool Matches(const Domain& r_domain, TypeHandle r_wanted, const ManagedRef& r_instance) {
     return !r_wanted || r_domain.IsAssignableFrom(r_wanted, r_domain.TypeOf(r_instance));
@@ -33,8 +33,9 @@ ComponentAdaptorGetter::Wanted ComponentAdaptorGetter::Classify(const Domain& r_
     ScriptRegistries* registries = ScriptRegistries::Find(r_domain);
     const AdaptorBinding* adaptor =
         registries != nullptr ? registries->adaptors().AdaptorFor(r_domain, r_type) : nullptr;
-    if (dynamic_cast<const ScriptBehaviourAdapter*>(adaptor) != nullptr) return Wanted::ScriptComponent;
-    if (dynamic_cast<const IScriptBehaviourListenerAdapter*>(adaptor) != nullptr) return Wanted::ListenerClass;
+    const std::optional<HostType> adapted = adaptor != nullptr ? adaptor->BaseCLRType() : std::nullopt;
+    if (adapted && adapted->name == kScriptComponent) return Wanted::ScriptComponent;
+    if (adapted && adapted->name == kListenerInterface) return Wanted::ListenerClass;
     return Wanted::PlainInterpreted;
 }
 
@@ -54,7 +55,8 @@ std::vector<Value> ComponentAdaptorGetter::ScriptComponents(Domain& r_domain, Sc
                                                             TypeHandle r_type, bool r_single) {
     std::vector<Value> found;
     for (platform::engine::Component* component : ComponentSearch::Components(r_object, r_scope, r_includeInactive)) {
-        const auto* script = dynamic_cast<const ScriptBehaviourAdapter::Adaptor*>(component);
+        // The one adaptor whose instance objects are components is the script component's.
+        const auto* script = dynamic_cast<const AdaptorObject*>(component);
         if (script == nullptr || !script->ILInstance()) continue;
         if (!Matches(r_domain, r_type, script->ILInstance())) continue;
         found.emplace_back(script->ILInstance());
@@ -68,13 +70,11 @@ std::vector<Value> ComponentAdaptorGetter::Listeners(Domain& r_domain, SceneObje
                                                      TypeHandle r_type, bool r_single) {
     std::vector<Value> found;
     for (platform::engine::Component* component : ComponentSearch::Components(r_object, r_scope, r_includeInactive)) {
-        auto* host = dynamic_cast<GAME::AScriptBehaviourListener*>(component);
-        if (host == nullptr || !host->alive()) continue;
-        std::shared_ptr<AdaptorObject> twin = host->listener().TryHost<AdaptorObject>();
-        if (dynamic_cast<IScriptBehaviourListenerAdapter::Adaptor*>(twin.get()) == nullptr || !twin->ILInstance())
-            continue;
-        if (!Matches(r_domain, r_type, twin->ILInstance())) continue;
-        found.emplace_back(twin->ILInstance());
+        auto* host = dynamic_cast<ListenerTwinHolder*>(component);
+        if (host == nullptr || !component->alive()) continue;
+        const ManagedRef twin = host->listenerTwinInstance();
+        if (!twin || !Matches(r_domain, r_type, twin)) continue;
+        found.emplace_back(twin);
         if (r_single) break;
     }
     return found;

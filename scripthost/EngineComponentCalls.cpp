@@ -3,14 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "adaptors/IScriptBehaviourListenerAdapter.h"
-#include "adaptors/ScriptBehaviourAdapter.h"
-#include "listeners/AScriptBehaviourListener.h"
 #include "platform/clr/Lease.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ComponentAdaptorGetter.h"
+#include "scripthost/ListenerTwinHolder.h"
 #include "scripthost/ScriptRegistries.h"
 
 namespace IL {
@@ -22,27 +20,22 @@ using platform::clr::TypeHandle;
 using platform::clr::Value;
 using platform::engine::SceneObject;
 using Wanted = ComponentAdaptorGetter::Wanted;
+using ScriptComponentMaker = EngineComponentCalls::ScriptComponentMaker;
 
 // The engine's single listener component of the scope, and only it.
 std::vector<Value> FirstListenerTwin(SceneObject& r_object, ComponentSearch::Scope r_scope, bool r_includeInactive) {
     for (platform::engine::Component* component : ComponentSearch::Components(r_object, r_scope, r_includeInactive)) {
-        auto* host = dynamic_cast<GAME::AScriptBehaviourListener*>(component);
+        auto* host = dynamic_cast<ListenerTwinHolder*>(component);
         if (host == nullptr) continue;
-        std::shared_ptr<AdaptorObject> twin = host->listener().TryHost<AdaptorObject>();
-        if (dynamic_cast<IScriptBehaviourListenerAdapter::Adaptor*>(twin.get()) != nullptr && twin->ILInstance())
-            return {Value(twin->ILInstance())};
+        if (const ManagedRef twin = host->listenerTwinInstance()) return {Value(twin)};
         return {};
     }
     return {};
 }
 
-// The class's own: a base class's constructor would leave the class's fields unset.
-platform::clr::MethodHandle ConstructorOf(const Domain& r_domain, TypeHandle r_type) {
-    for (platform::clr::MethodHandle method : r_domain.Methods(r_type)) {
-        const platform::clr::MethodInfo& info = r_domain.Describe(method);
-        if (info.isConstructor && !info.isStatic && info.ParameterCount() == 0) return method;
-    }
-    return {};
+ScriptComponentMaker& Maker() {
+    static ScriptComponentMaker maker = nullptr;
+    return maker;
 }
 
 }  // namespace
@@ -70,45 +63,13 @@ EngineComponentCalls::Found EngineComponentCalls::Find(Domain& r_domain, SceneOb
             false};
 }
 
-ManagedRef EngineComponentCalls::AddComponent(
-    Domain& r_domain, SceneObject& r_object, TypeHandle r_type,
-    const std::function<void(const ManagedRef&, const std::shared_ptr<void>&)>& r_bind) {
+void EngineComponentCalls::SetScriptComponentMaker(ScriptComponentMaker r_maker) { Maker() = r_maker; }
+
+ManagedRef EngineComponentCalls::AddComponent(Domain& r_domain, SceneObject& r_object, TypeHandle r_type,
+                                              const Bind& r_bind) {
     if (!r_type || ComponentAdaptorGetter::Classify(r_domain, r_type) != Wanted::ScriptComponent) return {};
-    ManagedRef instance = r_domain.NewUninitialised(r_type);
-    if (!instance)
-        throw platform::clr::ManagedThrow("System.MissingMethodException",
-                                          r_domain.FullName(r_type) + " cannot be instantiated");
-
-    // The engine delivers the creation messages during the add; they wait for the instance.
-    auto& component = r_object.AddComponent<ScriptBehaviourAdapter::Adaptor>();
-    std::shared_ptr<ScriptBehaviourAdapter::Adaptor> held =
-        std::static_pointer_cast<ScriptBehaviourAdapter::Adaptor>(component.shared_from_this());
-    // A half-made component must not go on living on the object: its waiting messages would reach
-    // an instance whose constructor never ran (or failed), and it would keep getting frames.
-    auto abandon = [&] {
-        held->Abandon();
-        r_object.player().Destroy(*held);
-    };
-    try {
-        held->OnInitialize(r_domain, instance);
-        if (ScriptRegistries* registries = ScriptRegistries::Find(r_domain))
-            registries->adaptorInstances().Bind(instance, held);
-        if (r_bind) r_bind(instance, held);
-
-        const platform::clr::MethodHandle constructor = ConstructorOf(r_domain, r_type);
-        if (!constructor)
-            throw platform::clr::ManagedThrow::NullReference("NullReferenceException: " + r_domain.FullName(r_type) +
-                                                             "找不到无参数的构造函数，初始化变量失败\n" +
-                                                             r_domain.CurrentStackText());
-        platform::clr::Lease lease(r_domain);
-        auto ran = r_domain.Invoke(constructor, Value(instance), {});
-        if (!ran) throw platform::clr::ManagedThrow(ran.error());
-    } catch (...) {
-        abandon();
-        throw;
-    }
-    held->OnInitialize();
-    return instance;
+    ScriptComponentMaker maker = Maker();
+    return maker != nullptr ? maker(r_domain, r_object, r_type, r_bind) : ManagedRef();
 }
 
 }  // namespace IL

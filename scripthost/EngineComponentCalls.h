@@ -42,9 +42,17 @@ public:
     // runs (the host surface's part). A class without a parameterless constructor, and a
     // constructor that throws, leave no component behind: it forwards nothing more and is
     // destroyed, and the failure is thrown.
-    static platform::clr::ManagedRef AddComponent(
-        platform::clr::Domain& r_domain, platform::engine::SceneObject& r_object, platform::clr::TypeHandle r_type,
-        const std::function<void(const platform::clr::ManagedRef&, const std::shared_ptr<void>&)>& r_bind = {});
+    using Bind = std::function<void(const platform::clr::ManagedRef&, const std::shared_ptr<void>&)>;
+    static platform::clr::ManagedRef AddComponent(platform::clr::Domain& r_domain,
+                                                  platform::engine::SceneObject& r_object,
+                                                  platform::clr::TypeHandle r_type, const Bind& r_bind = {});
+
+    // What AddComponent runs for a script component class; the script-component adaptor installs
+    // it when the program starts. Without one nothing is added and the answer is none.
+    using ScriptComponentMaker = platform::clr::ManagedRef (*)(platform::clr::Domain& r_domain,
+                                                               platform::engine::SceneObject& r_object,
+                                                               platform::clr::TypeHandle r_type, const Bind& r_bind);
+    static void SetScriptComponentMaker(ScriptComponentMaker r_maker);
 };
 
 }  // namespace IL

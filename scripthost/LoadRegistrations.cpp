@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "adaptors/ClrCrossBinding.h"
 #include "core/calltable/Value.h"
 #include "scripthost/HostSideObjects.h"
 #include "scripthost/ScriptRegistries.h"
@@ -14,6 +13,11 @@
 namespace IL {
 
 namespace {
+
+CrossBindingStart& Start() {
+    static CrossBindingStart start = nullptr;
+    return start;
+}
 
 // From now on an interpreted instance of a class deriving or implementing an adapted host type
 // reaches host code as its adaptor's instance object, the same one while host code holds it.
@@ -34,15 +38,10 @@ void TravelAsAdaptorObjects() {
 
 }  // namespace
 
+void SetCrossBindingStart(CrossBindingStart r_start) { Start() = r_start; }
+
 void RegisterCrossBindingAdaptors(platform::clr::Domain& r_domain) {
-    ClrCrossBinding binding;
-    try {
-        binding.Start(r_domain);
-    } catch (...) {
-        binding.Dispose();
-        throw;
-    }
-    binding.Dispose();
+    if (CrossBindingStart start = Start()) start(r_domain);
     TravelAsAdaptorObjects();
 }
 

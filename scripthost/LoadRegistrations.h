@@ -13,4 +13,9 @@ void RegisterCrossBindingAdaptors(platform::clr::Domain& r_domain);
 void RegisterDelegateSignatures(platform::clr::Domain& r_domain);
 void RegisterDelegateConvertors(platform::clr::Domain& r_domain);
 
+// What RegisterCrossBindingAdaptors runs to register the adaptors' fixed list; the adaptors
+// install it when the program starts. Without one no adaptor is registered.
+using CrossBindingStart = void (*)(platform::clr::Domain& r_domain);
+void SetCrossBindingStart(CrossBindingStart r_start);
+
 }  // namespace IL

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "adaptors/AdaptorInstances.h"
-#include "adaptors/AdaptorRegistry.h"
+#include "scripthost/AdaptorInstances.h"
+#include "scripthost/AdaptorRegistry.h"
 #include "scripthost/delegates/DelegateRegistry.h"
 
 namespace platform::clr {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "adaptors/AdaptorObject.h"
 #include "platform/clr/ManagedRef.h"
 #include "platform/clr/ManagedThrow.h"
+#include "scripthost/AdaptorObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/HostSideObjects.h"
 

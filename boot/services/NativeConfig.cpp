@@ -8,9 +8,18 @@
 #include "core/json/JsonConvert.h"
 #include "core/util/Exception.h"
 #include "core/util/NullReferenceException.h"
+#include "core/util/PathController.h"
 #include "platform/log/Log.h"
 
 namespace GAME {
+namespace {
+
+// The storage paths name the app by the build's version type when the platform gives no package
+// identifier.
+const bool g_versionTypeForPaths =
+    (VORODE::PathController::SetVersionTypeSource([] { return NativeConfig::instance().versionType(); }), true);
+
+}  // namespace
 
 bool NativeConfig::IsTestMode() {
     InterClassHelper::Result answer = InterClassHelper::RunMethod(kTableKey, "IsTestMode");

@@ -1,14 +1,19 @@
 #include "core/util/PathController.h"
 
 #include <filesystem>
+#include <utility>
 
-#include "boot/services/NativeConfig.h"
 #include "platform/device/Device.h"
 
 namespace VORODE {
 namespace {
 
 std::string m_persistentDataPath;
+
+std::function<std::string()>& VersionTypeSource() {
+    static std::function<std::string()> source;
+    return source;
+}
 
 }  // namespace
 
@@ -29,7 +34,12 @@ std::string PathController::identifier() {
     const platform::device::Device& device = platform::device::Current();
     std::string package = device.packageIdentifier();
     if (!package.empty()) return package;
-    return "app." + device.platformName() + "." + GAME::NativeConfig::instance().versionType();
+    const auto& source = VersionTypeSource();
+    return "app." + device.platformName() + "." + (source ? source() : std::string());
+}
+
+void PathController::SetVersionTypeSource(std::function<std::string()> r_source) {
+    VersionTypeSource() = std::move(r_source);
 }
 
 void PathController::ResetForTesting() { m_persistentDataPath.clear(); }

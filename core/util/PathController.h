@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,12 @@ public:
     static const std::string& persistentDataPath();
 
     // The app's package identifier, or "app.<platform>.<version type>" when the platform gives
-    // none. Reads NativeConfig's instance, so the first call must be on the main thread.
+    // none. The version type comes from the build configuration, which installs its source at
+    // start-up (the first read of that configuration must be on the main thread); without a
+    // source it is the empty text.
     static std::string identifier();
+    // nullptr forgets the source.
+    static void SetVersionTypeSource(std::function<std::string()> r_source);
 
     // Forgets the root again, as before OnInitalize (tests only).
     static void ResetForTesting();

@@ -1,9 +1,9 @@
 #include "scripthost/delegates/DelegateInvoker.h"
 
-#include "adaptors/AdaptorRegistry.h"
 #include "platform/clr/Domain.h"
 #include "platform/clr/Lease.h"
 #include "platform/clr/ManagedThrow.h"
+#include "scripthost/AdaptorRegistry.h"
 
 namespace IL {
 namespace {

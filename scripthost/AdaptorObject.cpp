@@ -1,4 +1,4 @@
-#include "adaptors/AdaptorObject.h"
+#include "scripthost/AdaptorObject.h"
 
 #include "platform/clr/Domain.h"
 #include "scripthost/ClrController.h"

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "adaptors/AdaptorObject.h"
 #include "platform/clr/ManagedRef.h"
+#include "scripthost/AdaptorObject.h"
 
 namespace platform::clr {
 class Domain;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "adaptors/AdaptorObject.h"
 #include "platform/clr/ManagedRef.h"
+#include "scripthost/AdaptorObject.h"
 #include "scripthost/types/HostType.h"
 
 namespace platform::clr {

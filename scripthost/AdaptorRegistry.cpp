@@ -1,4 +1,4 @@
-#include "adaptors/AdaptorRegistry.h"
+#include "scripthost/AdaptorRegistry.h"
 
 #include <mutex>
 #include <set>

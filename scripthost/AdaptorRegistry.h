@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "adaptors/AdaptorBinding.h"
 #include "platform/clr/Handle.h"
+#include "scripthost/AdaptorBinding.h"
 
 namespace platform::clr {
 class Domain;

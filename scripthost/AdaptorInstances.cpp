@@ -1,9 +1,9 @@
-#include "adaptors/AdaptorInstances.h"
+#include "scripthost/AdaptorInstances.h"
 
 #include <algorithm>
 
-#include "adaptors/AdaptorRegistry.h"
 #include "platform/clr/Domain.h"
+#include "scripthost/AdaptorRegistry.h"
 
 namespace IL {
 
