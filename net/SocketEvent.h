@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,26 +21,33 @@ public:
     void Add(Handler r_handler) {
         if (!r_handler) return;
         std::scoped_lock lock(m_mutex);
-        m_handlers.push_back(std::move(r_handler));
+        auto handlers = std::make_shared<std::vector<Handler>>(*m_handlers);
+        handlers->push_back(std::move(r_handler));
+        m_handlers = std::move(handlers);
     }
     // Removes the last added handler equal to r_handler.
     void Remove(const Handler& r_handler) {
         std::scoped_lock lock(m_mutex);
-        auto found = std::find(m_handlers.rbegin(), m_handlers.rend(), r_handler);
-        if (found != m_handlers.rend()) m_handlers.erase(std::next(found).base());
+        auto found = std::find(m_handlers->rbegin(), m_handlers->rend(), r_handler);
+        if (found == m_handlers->rend()) return;
+        auto handlers = std::make_shared<std::vector<Handler>>(*m_handlers);
+        handlers->erase(handlers->begin() + (std::distance(found, m_handlers->rend()) - 1));
+        m_handlers = std::move(handlers);
     }
     void Raise(Args... r_args) const {
-        std::vector<Handler> handlers;
+        // The list is replaced, never changed, so a raise holds its snapshot without copying it
+        // (events are raised per received chunk; handlers change rarely).
+        std::shared_ptr<const std::vector<Handler>> handlers;
         {
             std::scoped_lock lock(m_mutex);
             handlers = m_handlers;
         }
-        for (const Handler& handler : handlers) handler(r_args...);
+        for (const Handler& handler : *handlers) handler(r_args...);
     }
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<Handler> m_handlers;
+    std::shared_ptr<const std::vector<Handler>> m_handlers = std::make_shared<const std::vector<Handler>>();
 };
 
 }  // namespace VORODE::SOCKET

@@ -36,6 +36,7 @@ void GameSocketBase::SetIp(std::string r_ip) {
 float GameSocketBase::connectTimeOut() const { return m_component->connectTimeOut(); }
 void GameSocketBase::SetConnectTimeOut(float r_seconds) { m_component->SetConnectTimeOut(r_seconds); }
 bool GameSocketBase::connected() const { return m_component->connected(); }
+std::size_t GameSocketBase::PendingReceiveBytes() const { return m_component->PendingBytes(); }
 
 void GameSocketBase::ConnectAsync() {
     const std::string address = ip();
@@ -64,10 +65,29 @@ void GameSocketBase::OnConnectCallbackFunc(SocketError r_socketError) {
     });
 }
 
+namespace {
+
+// Tells the component that a chunk held for the main thread is done with: when its main-thread
+// call has run (or thrown), or was dropped unrun.
+struct Delivery {
+    Delivery(std::weak_ptr<NetComponent> r_component, std::size_t r_bytes)
+        : component(std::move(r_component)), bytes(r_bytes) {}
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+    std::weak_ptr<NetComponent> component;
+    std::size_t bytes;
+    ~Delivery() {
+        if (auto live = component.lock()) live->Delivered(bytes);
+    }
+};
+
+}  // namespace
+
 void GameSocketBase::OnReceiveCallbackFunc(const core::Bytes& r_buffer) {
     if (log() && log_binary()) LogInfo("TCP收到二进制: " + CONVERT_BYTE_STRING_DOT(r_buffer));
     std::weak_ptr<HandlerGate> gate = m_gate;
-    GameThreadSingleton::instance().RunOnMainThread([gate, this, r_buffer] {
+    auto delivery = std::make_shared<Delivery>(m_component, r_buffer ? r_buffer->size() : 0);
+    GameThreadSingleton::instance().RunOnMainThread([gate, this, r_buffer, delivery] {
         if (auto open = gate.lock()) open->Run([&] { OnReceive(r_buffer); });
     });
 }

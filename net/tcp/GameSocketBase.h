@@ -40,6 +40,8 @@ public:
     float connectTimeOut() const;
     void SetConnectTimeOut(float r_seconds);
     bool connected() const;
+    // Bytes received and not yet handled on the main thread (reading pauses at a few MiB).
+    std::size_t PendingReceiveBytes() const;
 
     void ConnectAsync();
     virtual bool SendBuffer(const core::Bytes& r_buffer);

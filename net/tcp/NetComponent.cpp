@@ -1,5 +1,6 @@
 #include "net/tcp/NetComponent.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <span>
@@ -25,10 +26,14 @@ struct NetComponent::Attempt {
     std::atomic<bool> claimed{false};
 };
 
-// The receive loop of one connection: its socket and the one buffer reused for every chunk.
+// The receive loop of one connection: its socket and the one buffer reused for every read, which
+// is handed on in chunks of at most kReceiveSize bytes.
+// `paused` is set by the completion that found too much held (no receive is outstanding then) and
+// taken back by whichever thread starts the next receive, so at most one is ever outstanding.
 struct NetComponent::ReceiveLoop {
     std::shared_ptr<StreamSocket> socket;
-    std::array<std::uint8_t, kReceiveSize> buffer;
+    std::atomic<bool> paused{false};
+    std::array<std::uint8_t, kReadSize> buffer;
 };
 
 namespace {
@@ -53,6 +58,7 @@ void NetComponent::Abandon() {
         socket = std::move(m_socket);
         m_socket = nullptr;
         m_attempt = nullptr;
+        m_loop = nullptr;
     }
     // Nothing can reach this component any more; its socket would otherwise stay open for as
     // long as its receive waits.
@@ -137,6 +143,10 @@ void NetComponent::OnConnectedCompleted(const std::shared_ptr<Attempt>& r_attemp
         try {
             auto loop = std::make_shared<ReceiveLoop>();
             loop->socket = r_attempt->socket;
+            {
+                std::scoped_lock lock(m_lock);
+                if (m_socket == loop->socket) m_loop = loop;
+            }
             StartReceive(loop);
             receiving = true;
         } catch (const std::exception& e) {
@@ -177,16 +187,17 @@ void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop
     switch (static_cast<SocketError>(r_error)) {
         case SocketError::Success:
             if (r_bytes == 0) return;  // the peer closed
-            {
-                auto chunk = std::make_shared<std::vector<std::uint8_t>>(r_loop->buffer.begin(),
-                                                                         r_loop->buffer.begin() + r_bytes);
-                onReceiveCallback.Raise(chunk);
+            for (std::size_t offset = 0; offset < r_bytes; offset += kReceiveSize) {
+                const auto from = r_loop->buffer.begin() + static_cast<std::ptrdiff_t>(offset);
+                const std::size_t size = std::min(kReceiveSize, r_bytes - offset);
+                onReceiveCallback.Raise(
+                    std::make_shared<std::vector<std::uint8_t>>(from, from + static_cast<std::ptrdiff_t>(size)));
             }
             if (!r_loop->socket) {
                 platform::log::Error("TCP onReceiveCompleted error : socket is null");
                 return;
             }
-            StartReceive(r_loop);
+            ReceiveMore(r_loop, r_bytes);
             return;
         case SocketError::ConnectionReset:
             if (r_bytes == 0) platform::log::Error("TCP接收数据错误 : 服务器已断开连接");
@@ -197,6 +208,25 @@ void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop
         default:
             return;
     }
+}
+
+void NetComponent::ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop, std::size_t r_bytes) {
+    if (m_pending.fetch_add(r_bytes) + r_bytes < kPendingLimit) return StartReceive(r_loop);
+    r_loop->paused.store(true);
+    // Delivered() may have run between the count and the flag and seen no pause: look again.
+    if (m_pending.load() < kResumeBelow && r_loop->paused.exchange(false)) StartReceive(r_loop);
+}
+
+void NetComponent::Delivered(std::size_t r_bytes) {
+    if (m_pending.fetch_sub(r_bytes) - r_bytes >= kResumeBelow) return;
+    std::shared_ptr<ReceiveLoop> loop;
+    {
+        std::scoped_lock lock(m_lock);
+        loop = m_loop;
+    }
+    // A paused loop resumes once, by whoever takes its flag; a loop of an earlier connection is
+    // no longer m_loop and stays stopped.
+    if (loop && loop->paused.exchange(false)) m_gate.Run([&] { StartReceive(loop); });
 }
 
 bool NetComponent::SendBuffer(const core::Bytes& r_buffer) {
@@ -225,6 +255,7 @@ void NetComponent::DisConnect() {
         socket = std::move(m_socket);
         m_socket = nullptr;
         m_attempt = nullptr;
+        m_loop = nullptr;
     }
     if (socket) {
         const std::int32_t shutdown = socket->Shutdown();

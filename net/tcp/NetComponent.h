@@ -30,10 +30,21 @@ namespace VORODE::SOCKET::TCP {
 // completion and its time-out claims it first; the other does nothing at all.
 //
 // Completions hold the component weakly: one that arrives after the component is gone is dropped.
+//
+// Received bytes are held for the main thread until Delivered() says they have been handled
+// there. While kPendingLimit bytes or more are held, reading pauses (the peer's sends back up into
+// the system's buffers); it resumes where it stopped once the holder has handled enough of them.
+// So a peer that sends faster than the main thread takes it costs bounded memory, and nothing is
+// dropped or reordered.
 class NetComponent : public std::enable_shared_from_this<NetComponent> {
 public:
+    // Chunks handed on are at most kReceiveSize bytes; one read takes up to kReadSize, so that a
+    // fast peer costs one system call per 64 KiB rather than per chunk.
     static constexpr std::size_t kReceiveSize = 4096;
+    static constexpr std::size_t kReadSize = 64 << 10;
     static constexpr std::int32_t kSendTimeOutMs = 1000;
+    static constexpr std::size_t kPendingLimit = std::size_t{4} << 20;
+    static constexpr std::size_t kResumeBelow = kPendingLimit / 4 * 3;
     const std::string TAG_TIMEOUT_DELAY = "TAG_TIMEOUT_DELAY";
 
     NetComponent() = default;
@@ -56,6 +67,10 @@ public:
     bool SendBuffer(const core::Bytes& r_buffer);
     void DisConnect();
     bool connected() const;
+    // Any thread: r_bytes of received chunks have been handled (or dropped) by their holder.
+    void Delivered(std::size_t r_bytes);
+    // Bytes received and not yet reported delivered.
+    std::size_t PendingBytes() const { return m_pending.load(std::memory_order_acquire); }
     // For the owner's destructor: closes the socket without a line, and waits for completions
     // running on other threads; later ones do nothing.
     void Abandon();
@@ -67,6 +82,8 @@ private:
     void OnConnectedCompleted(const std::shared_ptr<Attempt>& r_attempt, SocketError r_error);
     void OnConnectTimeOut(const std::shared_ptr<Attempt>& r_attempt);
     void StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop);
+    // After a chunk was handed on: the next receive, or a pause while too much is held.
+    void ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop, std::size_t r_bytes);
     void OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop, std::int32_t r_error, std::size_t r_bytes);
     void OnSendCompleted(std::int32_t r_error, const core::Bytes& r_buffer);
     void CancelTimeOut();
@@ -78,6 +95,8 @@ private:
     std::shared_ptr<platform::sockets::StreamSocket> m_socket;
     platform::sockets::IpEndPoint m_endPonit;
     std::shared_ptr<Attempt> m_attempt;
+    std::shared_ptr<ReceiveLoop> m_loop;  // of the current connection
+    std::atomic<std::size_t> m_pending{0};
 };
 
 }  // namespace VORODE::SOCKET::TCP

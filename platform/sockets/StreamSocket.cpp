@@ -63,20 +63,37 @@ void StreamSocket::AsyncConnect(const IpEndPoint& r_remote, ConnectHandler r_don
                                       const std::error_code& r_error) { done(SocketErrorNumber(r_error)); });
 }
 
+namespace {
+
+// A receive started from the completion of the one before is its continuation: when data is
+// already waiting, asio then runs the completion on the same I/O thread rather than handing it to
+// another one (a wake-up per read, which costs more than the read on a busy machine).
+template <class Handler>
+struct Continuation {
+    Handler handler;
+    void operator()(const std::error_code& r_error, std::size_t r_bytes) { handler(r_error, r_bytes); }
+    friend bool asio_handler_is_continuation(Continuation*) { return true; }
+};
+template <class Handler>
+Continuation(Handler) -> Continuation<Handler>;
+
+}  // namespace
+
 void StreamSocket::AsyncReceive(std::span<std::uint8_t> r_buffer, ReceiveHandler r_done) {
     std::scoped_lock lock(m_state->mutex);
-    m_state->socket.async_read_some(
-        asio::buffer(r_buffer.data(), r_buffer.size()),
-        [self = shared_from_this(), done = std::move(r_done)](const std::error_code& r_error, std::size_t r_bytes) {
-            // The end of the stream is no failure: the peer closed, and 0 bytes say so. After
-            // this end's own shutdown, though, the receive did not end by the peer's doing: it
-            // was aborted, and says so as the callers' platform numbering has it.
-            if (r_error == asio::error::eof || (r_bytes == 0 && !r_error)) {
-                if (self->m_state->closing.load(std::memory_order_acquire)) return done(kSocketOperationAborted, 0);
-                return done(kSocketSuccess, 0);
-            }
-            done(SocketErrorNumber(r_error), r_bytes);
-        });
+    m_state->socket.async_read_some(asio::buffer(r_buffer.data(), r_buffer.size()),
+                                    Continuation{[self = shared_from_this(), done = std::move(r_done)](
+                                                     const std::error_code& r_error, std::size_t r_bytes) {
+                                        // The end of the stream is no failure: the peer closed, and 0 bytes say so.
+                                        // After this end's own shutdown, though, the receive did not end by the peer's
+                                        // doing: it was aborted, and says so as the callers' platform numbering has it.
+                                        if (r_error == asio::error::eof || (r_bytes == 0 && !r_error)) {
+                                            if (self->m_state->closing.load(std::memory_order_acquire))
+                                                return done(kSocketOperationAborted, 0);
+                                            return done(kSocketSuccess, 0);
+                                        }
+                                        done(SocketErrorNumber(r_error), r_bytes);
+                                    }});
 }
 
 void StreamSocket::AsyncSend(Buffer r_buffer, SendHandler r_done) {

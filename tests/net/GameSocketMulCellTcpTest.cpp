@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -133,6 +134,65 @@ TEST_F(TcpSocketTest, APortOutOfRangeIsRefusedInsteadOfReachingAnotherPort) {
     ASSERT_TRUE(FramesUntil([&] { return receiver->Count("connect") == 1; }));
     EXPECT_EQ(receiver->Of("connect")[0].code, static_cast<int>(SocketError::InvalidArgument));
     EXPECT_FALSE(peer.Accept(std::chrono::milliseconds(50)));
+}
+
+// Checks a stream made of one piece sent again and again, without keeping it.
+class StreamChecker final : public VORODE::SOCKET::TCP::IMultipleSocketReceiver<int> {
+public:
+    explicit StreamChecker(std::vector<std::uint8_t> r_piece) : m_piece(std::move(r_piece)) {}
+    void OnConnectComplete(const int&, SocketError) override {}
+    void OnSendComplete(const int&, bool, const core::Bytes&) override {}
+    void OnReceive(const int&, const core::Bytes& r_buffer) override {
+        if (r_buffer->empty() || r_buffer->size() > VORODE::SOCKET::TCP::NetComponent::kReceiveSize) wrongSize = true;
+        for (std::uint8_t byte : *r_buffer) {
+            if (byte != m_piece[m_offset]) wrongByte = true;
+            m_offset = (m_offset + 1) % m_piece.size();
+        }
+        received += r_buffer->size();
+    }
+    std::size_t received = 0;
+    bool wrongSize = false, wrongByte = false;
+
+private:
+    std::vector<std::uint8_t> m_piece;
+    std::size_t m_offset = 0;
+};
+
+// A peer that sends far more than the main thread takes: what is held for the main thread stops
+// growing at the limit (reading pauses, and the peer's sends back up until it can send no more),
+// and once frames run every byte arrives, in order, in chunks.
+TEST_F(TcpSocketTest, AFloodIsHeldOnlyUpToTheLimitAndArrivesWholeOnceFramesRun) {
+    using VORODE::SOCKET::TCP::NetComponent;
+    constexpr std::size_t kFlood = std::size_t{64} << 20;
+    // An odd length, so that a chunk delivered out of place can't line up with the pattern.
+    const std::vector<std::uint8_t> piece = Pattern((1 << 20) + 7);
+    Connect();
+    cell->UnRegisterReceiver(receiver);  // it would keep every chunk
+    auto checker = std::make_shared<StreamChecker>(piece);
+    cell->RegisterReceiver(checker);
+    std::atomic<std::size_t> written{0};
+    std::jthread writer([&] {
+        while (written.load() < kFlood) {
+            const std::size_t size = std::min(piece.size(), kFlood - written.load());
+            peer.Write(std::vector<std::uint8_t>(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(size)));
+            written += size;
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cell->PendingReceiveBytes() < NetComponent::kPendingLimit && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(cell->PendingReceiveBytes(), NetComponent::kPendingLimit);
+    // Reading has paused: however long the main thread stays away, no more is taken in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(cell->PendingReceiveBytes(), NetComponent::kPendingLimit + NetComponent::kReadSize);
+    EXPECT_LT(written.load(), kFlood) << "the peer could send it all: nothing held it back";
+    EXPECT_EQ(checker->received, 0u);
+
+    ASSERT_TRUE(FramesUntil([&] { return checker->received == kFlood; }, std::chrono::seconds(60)))
+        << checker->received;
+    EXPECT_FALSE(checker->wrongByte);
+    EXPECT_FALSE(checker->wrongSize);
+    EXPECT_EQ(cell->PendingReceiveBytes(), 0u);
 }
 
 TEST_F(TcpSocketTest, APeerThatClosesEndsReceptionSilently) {
