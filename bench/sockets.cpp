@@ -1,12 +1,29 @@
-// The socket receive paths through to the main-thread callback: TCP chunks per second (at most
-// 4096 bytes each, one main-thread call per chunk) and UDP datagrams per second, from a loopback
-// peer to a tagged cell's receiver, with frames run as fast as they go; and the blocking UDP
-// send on the main thread.
+// The socket receive paths through to the main-thread callback, and beside them what a plain
+// loopback pair does with the same bytes:
+// - BM_TcpReceiveToMainThread: a burst written by the peer until every byte has reached the tagged
+//   cell's receiver on the main thread (chunks of at most 4096 bytes, each checked against what
+//   was sent); BM_TcpPlainPairReceive: the same burst read by a plain socket with 64 KiB reads on
+//   the same thread, checked the same way. In both the peer writes on a thread started before the
+//   timing, and the main thread waits for the bytes: ours runs frames 50 microseconds apart, each
+//   with its real elapsed time, the plain socket blocks in its read.
+// - BM_TcpFloodHeldForTheMainThread: a peer sending 64 MiB at a main thread that runs no frame;
+//   how much the process grew by and how much is held when the peer can send no more, then every
+//   byte delivered in order once frames run.
+// - UDP datagrams per second to the main thread, and the blocking UDP send on the main thread.
+// bench/socket_compare.sh runs ours and the plain pair in interleaved rounds and prints both.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -21,17 +38,45 @@ namespace {
 
 using VORODE::SOCKET::SocketError;
 
+// Follows a stream made of one burst sent again and again, and tells whether each piece is the
+// next part of it.
+class StreamCheck {
+public:
+    explicit StreamCheck(const std::vector<std::uint8_t>& r_burst) : m_burst(r_burst) {}
+    void Take(const std::uint8_t* r_data, std::size_t r_size) {
+        m_bytes += r_size;
+        while (r_size > 0) {
+            const std::size_t part = std::min(r_size, m_burst.size() - m_offset);
+            if (std::memcmp(r_data, m_burst.data() + m_offset, part) != 0) m_wrong = true;
+            m_offset = (m_offset + part) % m_burst.size();
+            r_data += part;
+            r_size -= part;
+        }
+    }
+    std::size_t bytes() const { return m_bytes; }
+    bool wrong() const { return m_wrong; }
+
+private:
+    const std::vector<std::uint8_t>& m_burst;
+    std::size_t m_offset = 0;
+    std::size_t m_bytes = 0;
+    bool m_wrong = false;
+};
+
 class TcpCounter final : public VORODE::SOCKET::TCP::IMultipleSocketReceiver<int> {
 public:
+    explicit TcpCounter(const std::vector<std::uint8_t>& r_burst) : check(r_burst) {}
     void OnConnectComplete(const int&, SocketError r_error) override { connected = r_error == SocketError::Success; }
     void OnSendComplete(const int&, bool, const core::Bytes&) override {}
     void OnReceive(const int&, const core::Bytes& r_buffer) override {
         ++chunks;
-        bytes += r_buffer->size();
+        if (r_buffer->size() > 4096) oversized = true;
+        check.Take(r_buffer->data(), r_buffer->size());
     }
     bool connected = false;
+    bool oversized = false;
     std::size_t chunks = 0;
-    std::size_t bytes = 0;
+    StreamCheck check;
 };
 
 class UdpCounter final : public VORODE::SOCKET::UDP::IMultipleSocketReceiver<int> {
@@ -42,66 +87,199 @@ public:
     std::size_t datagrams = 0;
 };
 
-template <class Done>
-bool FramesUntil(platform::engine::Player& r_player, Done&& r_done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!r_done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        r_player.RunFrame(1.0f / 60.0f);
+// Runs frames until r_done holds (false after 10 s), each with the real time since the last, and
+// 50 microseconds apart: a main thread that spun instead would hold a core that the peer's and
+// the I/O threads need, and on a busy machine lose its own turn for milliseconds at a time.
+class FrameLoop {
+public:
+    explicit FrameLoop(platform::engine::Player& r_player) : m_player(r_player) {}
+    template <class Done>
+    bool Until(Done&& r_done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!r_done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now > deadline) return false;
+            m_player.RunFrame(std::chrono::duration<float>(now - m_last).count());
+            m_last = now;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        return true;
     }
-    return true;
+
+private:
+    platform::engine::Player& m_player;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+// A thread of its own that runs one write whenever asked, so that no thread is started or
+// joined inside the timing.
+class Writer {
+public:
+    explicit Writer(std::function<void()> r_write) : m_write(std::move(r_write)), m_thread([this] { Loop(); }) {}
+    ~Writer() {
+        m_stop.store(true);
+        m_go.release();
+        m_thread.join();
+    }
+    void Go() { m_go.release(); }
+    void Wait() { m_done.acquire(); }
+
+private:
+    void Loop() {
+        for (;;) {
+            m_go.acquire();
+            if (m_stop.load()) return;
+            m_write();
+            m_done.release();
+        }
+    }
+    std::function<void()> m_write;
+    std::atomic<bool> m_stop{false};
+    std::counting_semaphore<> m_go{0}, m_done{0};
+    std::thread m_thread;
+};
+
+// Registers the receiver and starts the cell's connect to a loopback port.
+template <class Cell, class Receiver>
+void StartConnect(Cell& r_cell, std::shared_ptr<Receiver> r_receiver, std::uint16_t r_port) {
+    VORODE::GameThreadSingleton::instance().Cache();
+    r_cell.RegisterReceiver(std::move(r_receiver));
+    r_cell.SetIp("127.0.0.1");
+    r_cell.SetPort(r_port);
+    r_cell.ConnectAsync();
 }
 
-// Each iteration the peer writes r_state.range(0) bytes, and frames run until all of them have
-// reached the receiver on the main thread.
+// A tagged cell connected to a loopback peer, with a checking receiver.
+struct TcpSetup {
+    explicit TcpSetup(const std::vector<std::uint8_t>& r_burst) : counter(std::make_shared<TcpCounter>(r_burst)) {}
+    bool Connect() {
+        StartConnect(*cell, counter, peer.port());
+        return peer.Accept() && frames.Until([&] { return counter->connected; });
+    }
+    platform::engine::Player player;
+    FrameLoop frames{player};
+    testsupport::TcpPeer peer;
+    std::shared_ptr<VORODE::SOCKET::TCP::GameSocketMulCell<int>> cell =
+        std::make_shared<VORODE::SOCKET::TCP::GameSocketMulCell<int>>();
+    std::shared_ptr<TcpCounter> counter;
+};
+
 void BM_TcpReceiveToMainThread(benchmark::State& r_state) {
     platform::log::SetMinimumLevel(platform::log::Level::Error);
-    const std::size_t burst = static_cast<std::size_t>(r_state.range(0));
-    platform::engine::Player player;
-    VORODE::GameThreadSingleton::instance().Cache();
-    testsupport::TcpPeer peer;
-    auto cell = std::make_shared<VORODE::SOCKET::TCP::GameSocketMulCell<int>>();
-    auto counter = std::make_shared<TcpCounter>();
-    cell->RegisterReceiver(counter);
-    cell->SetIp("127.0.0.1");
-    cell->SetPort(peer.port());
-    cell->ConnectAsync();
-    if (!peer.Accept() || !FramesUntil(player, [&] { return counter->connected; })) {
-        r_state.SkipWithError("no connection");
-        return;
-    }
-    const std::vector<std::uint8_t> data = testsupport::Pattern(burst);
+    const std::vector<std::uint8_t> burst = testsupport::Pattern(static_cast<std::size_t>(r_state.range(0)));
+    TcpSetup setup(burst);
+    if (!setup.Connect()) return r_state.SkipWithError("no connection");
+    auto& counter = *setup.counter;
+    Writer writer([&] { setup.peer.Write(burst); });
     for (auto _ : r_state) {
-        const std::size_t target = counter->bytes + burst;
-        std::thread writer([&] { peer.Write(data); });
-        while (counter->bytes < target) {
-            player.RunFrame(1.0f / 60.0f);
-        }
-        writer.join();
+        const std::size_t target = counter.check.bytes() + burst.size();
+        writer.Go();
+        if (!setup.frames.Until([&] { return counter.check.bytes() >= target; }))
+            return r_state.SkipWithError("the burst did not arrive");
+        writer.Wait();
     }
-    r_state.SetBytesProcessed(static_cast<std::int64_t>(counter->bytes));
+    if (counter.check.wrong() || counter.oversized) return r_state.SkipWithError("wrong bytes received");
+    r_state.SetBytesProcessed(static_cast<std::int64_t>(counter.check.bytes()));
     r_state.counters["chunks_per_s"] =
-        benchmark::Counter(static_cast<double>(counter->chunks), benchmark::Counter::kIsRate);
-    r_state.counters["bytes_per_chunk"] = static_cast<double>(counter->bytes) / static_cast<double>(counter->chunks);
-    cell->DisConnect();
+        benchmark::Counter(static_cast<double>(counter.chunks), benchmark::Counter::kIsRate);
+    r_state.counters["bytes_per_chunk"] =
+        static_cast<double>(counter.check.bytes()) / static_cast<double>(counter.chunks);
+    setup.cell->DisConnect();
 }
 BENCHMARK(BM_TcpReceiveToMainThread)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: a plain client socket on the main thread reading 64 KiB at a time.
+void BM_TcpPlainPairReceive(benchmark::State& r_state) {
+    const std::vector<std::uint8_t> burst = testsupport::Pattern(static_cast<std::size_t>(r_state.range(0)));
+    testsupport::TcpPeer peer;
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(peer.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || !peer.Accept()) {
+        ::close(client);
+        return r_state.SkipWithError("no connection");
+    }
+    StreamCheck check(burst);
+    std::vector<std::uint8_t> buffer(64 << 10);
+    Writer writer([&] { peer.Write(burst); });
+    for (auto _ : r_state) {
+        const std::size_t target = check.bytes() + burst.size();
+        writer.Go();
+        while (check.bytes() < target) {
+            const ssize_t got = ::read(client, buffer.data(), buffer.size());
+            if (got <= 0) {
+                ::close(client);
+                return r_state.SkipWithError("the connection ended");
+            }
+            check.Take(buffer.data(), static_cast<std::size_t>(got));
+        }
+        writer.Wait();
+    }
+    ::close(client);
+    if (check.wrong()) return r_state.SkipWithError("wrong bytes received");
+    r_state.SetBytesProcessed(static_cast<std::int64_t>(check.bytes()));
+}
+BENCHMARK(BM_TcpPlainPairReceive)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident size of the process, from /proc.
+double ResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+void BM_TcpFloodHeldForTheMainThread(benchmark::State& r_state) {
+    platform::log::SetMinimumLevel(platform::log::Level::Error);
+    constexpr std::size_t kFlood = std::size_t{64} << 20, kPiece = 256 << 10;
+    const std::vector<std::uint8_t> piece = testsupport::Pattern(kPiece);
+    TcpSetup setup(piece);
+    if (!setup.Connect()) return r_state.SkipWithError("no connection");
+    std::atomic<std::size_t> written{0};
+    Writer writer([&] {
+        for (std::size_t i = 0; i < kFlood / kPiece; ++i) {
+            setup.peer.Write(piece);
+            written.fetch_add(kPiece);
+        }
+    });
+    for (auto _ : r_state) {
+        const double before = ResidentMiB();
+        const std::size_t target = setup.counter->check.bytes() + kFlood;
+        writer.Go();
+        // No frame runs until the peer has been unable to send for a while (or sent it all).
+        std::size_t last = 0;
+        for (int still = 0; still < 20 && written.load() < kFlood;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::size_t now = written.load();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        r_state.counters["grown_MiB"] = ResidentMiB() - before;
+        r_state.counters["held_MiB"] = static_cast<double>(setup.cell->PendingReceiveBytes()) / (1 << 20);
+        r_state.counters["sent_MiB_before_frames"] = static_cast<double>(written.load()) / (1 << 20);
+        if (!setup.frames.Until([&] { return setup.counter->check.bytes() >= target; }))
+            return r_state.SkipWithError("the flood did not arrive");
+        writer.Wait();
+    }
+    if (setup.counter->check.wrong()) return r_state.SkipWithError("wrong bytes received");
+    setup.cell->DisConnect();
+}
+BENCHMARK(BM_TcpFloodHeldForTheMainThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A player, a UDP peer and a cell aimed at it, with a counting receiver.
 struct UdpSetup {
     platform::engine::Player player;
+    FrameLoop frames{player};
     testsupport::UdpPeer peer;
     std::shared_ptr<VORODE::SOCKET::UDP::GameSocketMulCell<int>> cell =
         std::make_shared<VORODE::SOCKET::UDP::GameSocketMulCell<int>>();
     std::shared_ptr<UdpCounter> counter = std::make_shared<UdpCounter>();
 
     bool Connect() {
-        VORODE::GameThreadSingleton::instance().Cache();
-        cell->RegisterReceiver(counter);
-        cell->SetIp("127.0.0.1");
-        cell->SetPort(peer.port());
-        cell->ConnectAsync();
-        return FramesUntil(player, [&] { return counter->connected; });
+        StartConnect(*cell, counter, peer.port());
+        return frames.Until([&] { return counter->connected; });
     }
 };
 
@@ -115,7 +293,7 @@ void BM_UdpDatagramsToMainThread(benchmark::State& r_state) {
         r_state.SkipWithError("no connect outcome");
         return;
     }
-    auto& [player, peer, cell, counter] = setup;
+    auto& [player, frames, peer, cell, counter] = setup;
     cell->SendBuffer(std::make_shared<std::vector<std::uint8_t>>(1, 0));
     auto hello = peer.Receive();
     if (!hello) {
@@ -128,8 +306,7 @@ void BM_UdpDatagramsToMainThread(benchmark::State& r_state) {
         const std::size_t target = counter->datagrams + kBatch;
         for (int i = 0; i < kBatch; ++i) peer.SendTo(hello->fromPort, datagram);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (counter->datagrams < target && std::chrono::steady_clock::now() < deadline)
-            player.RunFrame(1.0f / 60.0f);
+        frames.Until([&] { return counter->datagrams >= target || std::chrono::steady_clock::now() >= deadline; });
         lost += target - std::min(target, counter->datagrams);
     }
     r_state.SetItemsProcessed(static_cast<std::int64_t>(counter->datagrams));
@@ -148,7 +325,7 @@ void BM_UdpSendOnMainThread(benchmark::State& r_state) {
         r_state.SkipWithError("no connect outcome");
         return;
     }
-    auto& [player, peer, cell, counter] = setup;
+    auto& [player, frames, peer, cell, counter] = setup;
     auto datagram = std::make_shared<std::vector<std::uint8_t>>(testsupport::Pattern(1024));
     for (auto _ : r_state) benchmark::DoNotOptimize(cell->SendBuffer(datagram));
     r_state.SetItemsProcessed(static_cast<std::int64_t>(r_state.iterations()));
