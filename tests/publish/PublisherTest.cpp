@@ -124,9 +124,9 @@ TEST_F(PublishedBoot, APublishedGameBootsToItsAssemblysStartWithEverythingReadBa
     const publish::Report report = publish::Publish(Options(url));
 
     PROGRAM::Main& main = player().CreateObject("Main").AddComponent<PROGRAM::Main>();
-    ASSERT_TRUE(FramesUntil(
-        [&] { return boottest::BootTest::DialogShowing() || main.stepCur() == PROGRAM::Main::Step::INITIALIZE; }))
-        << "no hand-over";
+    ASSERT_TRUE(FramesUntil([&] {
+        return boottest::BootTest::DialogShowing() || main.stepCur() == PROGRAM::Main::Step::INITIALIZE;
+    })) << "no hand-over";
     ASSERT_FALSE(boottest::BootTest::DialogShowing()) << boottest::BootTest::Caption();
 
     // The masked assembly and its symbols were unmasked and loaded; its Start ran.
@@ -308,6 +308,11 @@ TEST_F(PublishTest, BadInputIsRefusedWithAMessageThatShowsNoKey) {
          [](const fs::path& g, publish::Options&) { Put(g / "bundles/UI/A/.depends", "Gone\n"); }, "Gone"},
         {"static file over the content", [](const fs::path& g, publish::Options&) { Put(g / "www/ab/x.txt", "x"); },
          "www/ab/x.txt"},
+        {"bundle folder with a space",
+         [](const fs::path& g, publish::Options&) { Put(g / "bundles/UI/My Panel/x.txt", "x"); },
+         "bundles/UI/My Panel"},
+        {"pack folder with a space", [](const fs::path& g, publish::Options&) { Put(g / "packs/my pack/x.txt", "x"); },
+         "my pack"},
         {"no sub-version file", [](const fs::path& g, publish::Options&) { fs::remove(g / "subver.json"); },
          "subver.json"},
         {"server address without scheme", [](const fs::path&, publish::Options& o) { o.serverUrl = "127.0.0.1:80"; },

@@ -161,13 +161,30 @@ std::vector<std::string> CommaList(std::string_view r_text) {
     return items;
 }
 
-// A name that becomes one step of a server address or a file name.
+// A name that becomes one step of a server address or a file name: letters, digits, '_', '-' and
+// '.', and never "." or "..".
+bool IsPlainName(std::string_view r_value) {
+    if (r_value.empty() || r_value == "." || r_value == "..") return false;
+    return std::all_of(r_value.begin(), r_value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
 void RequirePlainName(const std::string& r_key, const std::string& r_value) {
-    if (r_value.empty()) throw PublishError("game.ini: " + r_key + " is empty");
-    for (char c : r_value)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.') || r_value == "." ||
-            r_value == "..")
-            throw PublishError("game.ini: " + r_key + " must be letters, digits, '_', '-' or '.': " + r_value);
+    if (!IsPlainName(r_value))
+        throw PublishError("game.ini: " + r_key + " must be letters, digits, '_', '-' or '.': " + r_value);
+}
+
+// A bundle path: plain names between "/".
+void RequireBundlePath(const std::string& r_path) {
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = r_path.find('/', begin);
+        if (!IsPlainName(std::string_view(r_path).substr(begin, end - begin)))
+            throw PublishError("bundle folder names must be letters, digits, '_', '-' or '.': bundles/" + r_path);
+        if (end == std::string::npos) return;
+        begin = end + 1;
+    }
 }
 
 Game ReadGame(const fs::path& r_dir) {
@@ -262,6 +279,7 @@ std::map<std::string, BundleSource> CollectBundles(const fs::path& r_game) {
     for (const fs::path& dir : dirs) {
         if (FilesIn(dir).empty()) continue;
         const std::string path = Relative(dir, root);
+        RequireBundlePath(path);
         auto [at, added] = bundles.try_emplace(Lower(path), path);
         if (!added) throw PublishError("two bundle folders differ only in case: " + path);
         AddAssets(at->second, dir);
@@ -524,6 +542,8 @@ Report Publish(const Options& r_options) {
             if (entry.is_directory()) packs.push_back(entry.path());
         std::sort(packs.begin(), packs.end());
         for (const fs::path& pack : packs) {
+            if (!IsPlainName(pack.filename().string()))
+                throw PublishError("pack folder names must be letters, digits, '_', '-' or '.': " + pack.string());
             std::vector<platform::archive::ZipWriter::Entry> entries;
             for (const fs::path& file : FilesBelow(pack))
                 entries.push_back({.name = Relative(file, pack), .data = Read(file)});
