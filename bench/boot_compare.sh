@@ -91,9 +91,23 @@ for name in demo bulk; do
     read -r s b n bytes < <(boot "$name" "$data")
     c=$(curl_ms "$name")
     printf "%-6s %-5s %12s %12s %8s %12s %10s\n" "$name" cold "$s" "$b" "$n" "$bytes" "$c"
+    echo "$b $c" >>"$work/$name.cold"
     read -r s b n bytes < <(boot "$name" "$data")
     printf "%-6s %-5s %12s %12s %8s %12s %10s\n" "$name" warm "$s" "$b" "$n" "$bytes" "-"
+    echo "$b" >>"$work/$name.warm"
   done
 done
-echo "goals: cold boot ms <= 1.5 x curl ms + splash + 233 ms (14 frames); warm boot ms <= splash + 333 ms (20 frames)"
-echo "(the demo's splash is a 0.5 s skeleton splash from its built-in resources)"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+splash=500  # the demo's splash: a 0.5 s skeleton splash from its built-in resources
+echo "medians against the goals (cold: 1.5 x curl + splash ${splash} ms + 14 frames; warm: splash + 20 frames, at 60 fps):"
+for name in demo bulk; do
+  cold=$(cut -d' ' -f1 "$work/$name.cold" | median)
+  curl=$(cut -d' ' -f2 "$work/$name.cold" | median)
+  warm=$(median <"$work/$name.warm")
+  cold_goal=$((curl * 3 / 2 + splash + 233))
+  warm_goal=$((splash + 333))
+  printf "  %-5s cold %6s ms (goal %6s ms: %s)   warm %6s ms (goal %6s ms: %s)\n" "$name" \
+    "$cold" "$cold_goal" "$([ "$cold" -le "$cold_goal" ] && echo met || echo missed)" \
+    "$warm" "$warm_goal" "$([ "$warm" -le "$warm_goal" ] && echo met || echo missed)"
+done
+echo "(boot ms: from gamehost's start-up line, with the runtimes up, to the game's entry; load average: $(cut -d' ' -f1 /proc/loadavg))"
