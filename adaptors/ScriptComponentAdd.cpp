@@ -29,7 +29,7 @@ platform::clr::MethodHandle ConstructorOf(const Domain& r_domain, TypeHandle r_t
 // Adds the host component of a script component class (EngineComponentCalls::AddComponent has
 // checked the class) and makes its instance.
 ManagedRef AddScriptComponent(Domain& r_domain, SceneObject& r_object, TypeHandle r_type,
-                              const EngineComponentCalls::Bind& r_bind) {
+                              const EngineComponentCalls::Bind& r_bind, bool r_byTypeObject) {
     ManagedRef instance = r_domain.NewUninitialised(r_type);
     if (!instance)
         throw platform::clr::ManagedThrow("System.MissingMethodException",
@@ -52,6 +52,10 @@ ManagedRef AddScriptComponent(Domain& r_domain, SceneObject& r_object, TypeHandl
         if (r_bind) r_bind(instance, held);
 
         const platform::clr::MethodHandle constructor = ConstructorOf(r_domain, r_type);
+        if (!constructor && r_byTypeObject) {
+            held->OnInitialize();
+            return instance;
+        }
         if (!constructor)
             throw platform::clr::ManagedThrow::NullReference("NullReferenceException: " + r_domain.FullName(r_type) +
                                                              "找不到无参数的构造函数，初始化变量失败\n" +

@@ -66,10 +66,10 @@ EngineComponentCalls::Found EngineComponentCalls::Find(Domain& r_domain, SceneOb
 void EngineComponentCalls::SetScriptComponentMaker(ScriptComponentMaker r_maker) { Maker() = r_maker; }
 
 ManagedRef EngineComponentCalls::AddComponent(Domain& r_domain, SceneObject& r_object, TypeHandle r_type,
-                                              const Bind& r_bind) {
+                                              const Bind& r_bind, bool r_byTypeObject) {
     if (!r_type || ComponentAdaptorGetter::Classify(r_domain, r_type) != Wanted::ScriptComponent) return {};
     ScriptComponentMaker maker = Maker();
-    return maker != nullptr ? maker(r_domain, r_object, r_type, r_bind) : ManagedRef();
+    return maker != nullptr ? maker(r_domain, r_object, r_type, r_bind, r_byTypeObject) : ManagedRef();
 }
 
 }  // namespace IL

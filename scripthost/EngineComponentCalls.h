@@ -41,17 +41,20 @@ public:
     // component class. r_bind links the new instance to its component before the constructor
     // runs (the host surface's part). A class without a parameterless constructor, and a
     // constructor that throws, leave no component behind: it forwards nothing more and is
-    // destroyed, and the failure is thrown.
+    // destroyed, and the failure is thrown. The form by type object (r_byTypeObject) runs no
+    // constructor for a class without a parameterless one and keeps the component.
     using Bind = std::function<void(const platform::clr::ManagedRef&, const std::shared_ptr<void>&)>;
     static platform::clr::ManagedRef AddComponent(platform::clr::Domain& r_domain,
                                                   platform::engine::SceneObject& r_object,
-                                                  platform::clr::TypeHandle r_type, const Bind& r_bind = {});
+                                                  platform::clr::TypeHandle r_type, const Bind& r_bind = {},
+                                                  bool r_byTypeObject = false);
 
     // What AddComponent runs for a script component class; the script-component adaptor installs
     // it when the program starts. Without one nothing is added and the answer is none.
     using ScriptComponentMaker = platform::clr::ManagedRef (*)(platform::clr::Domain& r_domain,
                                                                platform::engine::SceneObject& r_object,
-                                                               platform::clr::TypeHandle r_type, const Bind& r_bind);
+                                                               platform::clr::TypeHandle r_type, const Bind& r_bind,
+                                                               bool r_byTypeObject);
     static void SetScriptComponentMaker(ScriptComponentMaker r_maker);
 };
 

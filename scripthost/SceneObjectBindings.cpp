@@ -60,15 +60,17 @@ void BindHost(Domain& r_domain, const ManagedRef& r_instance, const std::shared_
     }
 }
 
-ManagedRef Add(std::int64_t r_handle, ManagedRef r_type) {
+ManagedRef Add(std::int64_t r_handle, ManagedRef r_type, bool r_byTypeObject) {
     return IL::ScriptRoute::Run([&] {
         platform::engine::SceneObject& object = ManagedSceneObject::Require(r_handle);
         Domain& domain = IL::ClrController::appDomain();
         const platform::clr::TypeHandle type = r_type ? domain.FromReflectionType(r_type) : platform::clr::TypeHandle();
         return IL::EngineComponentCalls::AddComponent(
-            domain, object, type, [&](const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
+            domain, object, type,
+            [&](const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
                 BindHost(domain, r_instance, r_component);
-            });
+            },
+            r_byTypeObject);
     });
 }
 

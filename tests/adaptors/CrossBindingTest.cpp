@@ -47,9 +47,9 @@ TEST_F(CrossBinding, TheListRegistersNinetyNineAdaptorsInItsOrderUnderDistinctHo
         {37, "IL.IEnumerableTAdapter`1[System.Int32]+Adaptor"},
         {44, "IL.IEnumerableTAdapter`1[System.UInt32]+Adaptor"},
         {71, "IL.IEquatableTAdapter`1[Engine.Object]+Adaptor"},
-        {93, "IL.IEnumerableTAdapter`1[Engine.RectangleTransform]+Adaptor"},
-        {98, "IL.CollectionTAdapter`1[Engine.RectangleTransform]+Adaptor"},
-        {99, "IL.IEquatableTAdapter`1[Engine.RectangleTransform]+Adaptor"},
+        {93, "IL.IEnumerableTAdapter`1[Engine.RectTransform]+Adaptor"},
+        {98, "IL.CollectionTAdapter`1[Engine.RectTransform]+Adaptor"},
+        {99, "IL.IEquatableTAdapter`1[Engine.RectTransform]+Adaptor"},
     };
     for (const auto& [position, name] : expected)
         EXPECT_EQ(adaptors[position - 1]->AdaptorType().name, name) << "entry " << position;

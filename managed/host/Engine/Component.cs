@@ -8,6 +8,7 @@ namespace Engine
 
         // None for a component that belongs to no scene object.
         public abstract SceneObject gameObject { get; }
+        public Transform transform { get { return Of().transform; } }
 
         public T GetComponent<T>() { return Of().GetComponent<T>(); }
         public T GetComponentInChildren<T>() { return Of().GetComponentInChildren<T>(); }

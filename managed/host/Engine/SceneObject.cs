@@ -34,7 +34,7 @@ namespace Engine
 
         // An interpreted script component of class T, its constructor run and its creation
         // messages delivered; none for a type that is no script-component class.
-        public T AddComponent<T>() where T : Component { return (T)Add(handle, typeof(T)); }
+        public T AddComponent<T>() where T : Component { return (T)Add(handle, typeof(T), false); }
 
         public T GetComponent<T>() { return (T)Find(handle, typeof(T), 0, false, true); }
         public T GetComponentInChildren<T>() { return (T)Find(handle, typeof(T), 1, false, true); }
@@ -69,7 +69,7 @@ namespace Engine
         static extern void SetActiveOf(long r_handle, bool r_active);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern object Add(long r_handle, Type r_type);
+        static extern object Add(long r_handle, Type r_type, bool r_byTypeObject);
 
         // r_scope: 0 the object, 1 with its descendants, 2 with its ancestors. A single lookup
         // answers the instance or none, a multiple one an object[].

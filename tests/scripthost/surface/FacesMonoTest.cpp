@@ -1,0 +1,111 @@
+// Game code on the embedded Mono using the host's value types, transforms, component adds by type
+// object and the build configuration (managed/fixtures/Faces.cs). One process per case (CTest).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boot/services/NativeConfig.h"
+#include "core/calltable/InterClassHelper.h"
+#include "core/calltable/InterClassHelperAdaptor.h"
+#include "platform/engine/SceneObject.h"
+#include "scripthost/ClrController.h"
+#include "scripthost/ManagedSceneObject.h"
+#include "tests/clr/support/ClrFixtures.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using GAME::InterClassHelper;
+using IL::ClrController;
+using platform::clr::Value;
+
+class FacesOnMono : public testsupport::EngineTest {
+protected:
+    FacesOnMono() {
+        ClrController::Load(std::make_shared<std::vector<std::uint8_t>>(clrtest::ReadManaged("DllHostServices.dll")),
+                            nullptr);
+        InterClassHelper::SetAdaptor(std::make_shared<GAME::InterClassHelperAdaptor>());
+    }
+    ~FacesOnMono() override { InterClassHelper::SetAdaptor(nullptr); }
+
+    static Value Face(platform::engine::SceneObject& r_object) {
+        return Value(IL::ManagedSceneObject::Wrap(ClrController::appDomain(), r_object));
+    }
+    static std::string Call(const char* r_method, const std::vector<Value>& r_args = {}) {
+        Value result = ClrController::CallFunction("GAME.FacesDemo", r_method, {}, r_args);
+        return result.TryText() ? *result.TryText() : "<none>";
+    }
+};
+
+TEST_F(FacesOnMono, ValueTypesCalculateCompareAndPrintInTheInvariantForm) {
+    EXPECT_EQ(Call("Values"),
+              "(3.00, 4.00, 4.00)|6.40|(0.50, 1.00, 1.50, 2.00)|RGBA(0.50, 0.50, 0.50, 0.50)|"
+              "(x:10.00, y:20.00, width:30.00, height:40.00)|25,True,False|3,7|0,1|True|a|2");
+}
+
+TEST_F(FacesOnMono, TransformsReadAndWriteTheirObjectsPlacementAndHierarchy) {
+    platform::engine::SceneObject& hero = player().CreateObject("hero");
+    platform::engine::SceneObject& world = player().CreateObject("world");
+    player().CreateObject("tree").SetParent(&world);
+    EXPECT_EQ(Call("Place", {Face(hero), Face(world)}),
+              "(1.00, 2.00, 3.00)|(2.00, 2.00, 2.00)|(0.00, 0.00, 45.00)|world|tree;hero;|True|True|True|False|"
+              "out of range");
+    EXPECT_EQ(hero.parent(), &world);
+    EXPECT_FLOAT_EQ(hero.transform.localPosition.z, 3.0f);
+    EXPECT_FLOAT_EQ(hero.transform.localScale.x, 2.0f);
+
+    EXPECT_EQ(Call("Unparent", {Face(hero)}), "True");
+    EXPECT_EQ(hero.parent(), nullptr);
+    EXPECT_EQ(world.children().size(), 1u);
+
+    platform::engine::SceneObject& panel = player().CreateObject("panel");
+    panel.transform.isRectTransform = true;
+    EXPECT_EQ(Call("PlaceUi", {Face(panel)}), "(5.00, 6.00, 0.00)|100x50");
+    EXPECT_FLOAT_EQ(panel.transform.sizeDelta.y, 50.0f);
+}
+
+TEST_F(FacesOnMono, ATransformOfADestroyedObjectFailsWithANullReference) {
+    platform::engine::SceneObject& hero = player().CreateObject("hero");
+    platform::engine::SceneObject& world = player().CreateObject("world");
+    Value face = Face(hero);
+    player().Destroy(hero);
+    player().RunFrame(0.016f);
+    const std::vector<Value> args = {face, Face(world)};
+    EXPECT_THROW(ClrController::CallFunction("GAME.FacesDemo", "Place", {}, args), std::exception);
+}
+
+TEST_F(FacesOnMono, AnAddByTypeObjectMakesScriptComponentsAndKeepsOneWithoutAParameterlessConstructor) {
+    platform::engine::SceneObject& hero = player().CreateObject("hero");
+    EXPECT_EQ(Call("AddByType", {Face(hero)}), "True|True|True|ctor,Awake,Stubborn.Awake|hero|True");
+    EXPECT_EQ(hero.components().size(), 2u) << "the type that is no component class added nothing";
+}
+
+// A table answering the build configuration's text.
+class ConfigTable final : public InterClassHelper::IAdaptor {
+public:
+    InterClassHelper::Result RunMethod(std::string_view r_class_name, std::string_view r_method_name, const core::Value&,
+                                       std::span<const core::Value>) override {
+        if (r_class_name != "GAME.NativeConfig") return {};
+        if (r_method_name == "IsTestMode") return {true, core::Value(true)};
+        if (r_method_name != "GetValue") return {};
+        return {true, core::Value(std::string(R"({"m_seedUrl":"https://seed/","m_seedName":"seed.txt","m_secret":"key",)"
+                                        R"("m_scheme":"game","m_version_android":12,"m_apkVersion_android":"1.2",)"
+                                        R"("m_apkBuildNumber_android":7,"m_versionType":"Release","m_usePdb":false,)"
+                                        R"("m_assetbundleFolder":"ab","m_prefix":"rel2"})"))};
+    }
+};
+
+TEST_F(FacesOnMono, GameCodeReadsTheBuildConfigurationButNotItsSeedKey) {
+    InterClassHelper::SetAdaptor(std::make_shared<ConfigTable>());
+    GAME::NativeConfig::DestroySelf();
+    EXPECT_EQ(Call("Config"), "https://seed/|seed.txt|game|release2|12|1.2|7|False|ab|rel2|True|True|True");
+    const platform::clr::Domain& domain = ClrController::appDomain();
+    EXPECT_FALSE(domain.FindMethod(domain.FindType("GAME.NativeConfig"), "get_secret", 0));
+    GAME::NativeConfig::DestroySelf();
+}
+
+}  // namespace
