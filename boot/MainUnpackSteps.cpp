@@ -48,6 +48,15 @@ core::Task<void> Main::OnUnZipAssetStream() {
         co_return;
     }
     const std::string root = VORODE::PathController::persistentDataPath();
+    // The archive replaces bundles whose entries may name other bytes: until its list is recorded
+    // the saved state vouches for none of them. Entries of bundles it doesn't carry come back.
+    std::vector<std::pair<std::string, std::string>> recorded;
+    setting.abVersions.ForEach(
+        [&](const std::string& r_key, const std::string& r_md5) { recorded.emplace_back(r_key, r_md5); });
+    if (!recorded.empty()) {
+        setting.abVersions.Clear();
+        setting.Save();
+    }
     const bool unzipped = co_await GAME::ZIP::Unzip(std::move(zip->bytes), root);
     if (!unzipped) {
         platform::log::Error("解压resources.zip失败");
@@ -62,6 +71,8 @@ core::Task<void> Main::OnUnZipAssetStream() {
             if (fields.size() < 2) ThrowIndexOutOfRange();
             setting.abVersions.Set(fields[0], fields[1]);
         }
+        for (auto& [key, md5] : recorded)
+            if (setting.abVersions.Find(key) == nullptr) setting.abVersions.Set(std::move(key), std::move(md5));
     } catch (...) {
         platform::log::Error("读取main.md5失败 , ex = " + core::ExceptionMessage(std::current_exception()));
         Advance();

@@ -41,13 +41,14 @@ int EnvNumber(const char* r_name, int r_default) {
     return text != nullptr ? std::max(1, std::atoi(text)) : r_default;
 }
 
-// A child with its standard output and error in files, standard input empty.
+// A child with its standard output and error in files, standard input empty. The files are
+// emptied before the child starts, so nothing of an earlier child is read as this one's.
 pid_t Spawn(const std::vector<std::string>& r_argv, const std::string& r_out, const std::string& r_err) {
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(r_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(r_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = fork();
     if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(r_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(r_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
@@ -57,6 +58,9 @@ pid_t Spawn(const std::vector<std::string>& r_argv, const std::string& r_out, co
         execv(argv[0], argv.data());
         _exit(127);
     }
+    close(in);
+    close(out);
+    close(err);
     return pid;
 }
 
