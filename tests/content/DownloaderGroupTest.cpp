@@ -149,6 +149,28 @@ TEST_F(DownloaderGroupTest, NoByteForLongerThanTheTimeOutFailsTheGroupAndStopsIt
     EXPECT_EQ(VORODE::GameFrameEvent::instance().CallbackCount(Kind::FixedUpdate), 0u);
 }
 
+TEST_F(DownloaderGroupTest, TheStallTimeOutEndsWithinItsTimeAndOneStepAtAnyFrameRate) {
+    m_server.Route("/silent", FaultServer::Reply{.silent = true});
+    for (int frameMs : {7, 16, 33, 100}) {
+        UseManualClock(std::chrono::milliseconds(frameMs));
+        const float frame = static_cast<float>(frameMs) / 1000.0f;
+        auto group = std::make_shared<DownloaderGroup>();
+        group->Add(m_server.Url("/silent"), Path("silent" + std::to_string(frameMs)), 10);
+        group->token()->SetTimeOut(1.0f);
+        std::string end = "unset";
+        group->onCompleteAll = [&](DownloaderGroup&, std::exception_ptr r_error) {
+            end = r_error ? core::ExceptionMessage(r_error) : "";
+        };
+        const auto started = platform::clock::Current().Steady();
+        group->Start();
+        ASSERT_TRUE(FramesUntil([&] { return end != "unset"; }, frame)) << frameMs;
+        EXPECT_EQ(end, "time out");
+        const float took = std::chrono::duration<float>(platform::clock::Current().Steady() - started).count();
+        EXPECT_GT(took, 1.0f) << frameMs;
+        EXPECT_LE(took, 1.0f + 2.0f * std::max(frame, 0.02f)) << frameMs;
+    }
+}
+
 TEST_F(DownloaderGroupTest, WithoutATimeOutThereIsNoStallCheck) {
     m_server.Route("/stall", FaultServer::Reply{.body = std::string(1000, 's'), .stallAfter = 100});
     m_group->Add(m_server.Url("/stall"), Path("stall"), 1000);

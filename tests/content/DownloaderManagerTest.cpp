@@ -134,6 +134,36 @@ TEST_F(DownloaderManagerTest, AStalledTransferEndsAfterTheFrameTimeWithoutProgre
     EXPECT_FALSE(std::filesystem::exists(recorder->savePath())) << "a stalled body never becomes the file";
 }
 
+// The time-outs count the host's clock, not the deltas of the frames that happen to poll: at
+// 60 fps a 20 ms poll comes every second frame, and summed deltas would double the time.
+TEST_F(DownloaderManagerTest, AStallOrProbeTimeOutEndsWithinItsTimeAndOnePollAtAnyFrameRate) {
+    m_server.Route("/silent", FaultServer::Reply{.silent = true});
+    for (int frameMs : {7, 16, 33, 100}) {
+        UseManualClock(std::chrono::milliseconds(frameMs));
+        const float frame = static_cast<float>(frameMs) / 1000.0f;
+        const float bound = 1.0f + 2.0f * std::max(frame, 0.02f);
+        auto Seconds = [](platform::clock::SteadyTime r_since) {
+            return std::chrono::duration<float>(platform::clock::Current().Steady() - r_since).count();
+        };
+
+        auto stalled = std::make_shared<Recorder>(m_server.Url("/silent"), Path("silent"), 1.0f);
+        auto started = platform::clock::Current().Steady();
+        DownloaderManager::StartDownLoad(stalled);
+        ASSERT_TRUE(FramesUntil([&] { return stalled->completes > 0; }, frame)) << frameMs;
+        EXPECT_EQ(stalled->events.back(), "complete download time out");
+        EXPECT_GT(Seconds(started), 1.0f) << frameMs;
+        EXPECT_LE(Seconds(started), bound) << frameMs;
+
+        auto probed = std::make_shared<Recorder>(m_server.Url("/silent"), "", 1.0f);
+        started = platform::clock::Current().Steady();
+        auto length = DownloaderManager::TryGetLengthAsync(probed);
+        ASSERT_TRUE(FramesUntil([&] { return length.IsCompleted(); }, frame)) << frameMs;
+        EXPECT_EQ(length.Result(), 0u);
+        EXPECT_GT(Seconds(started), 1.0f) << frameMs;
+        EXPECT_LE(Seconds(started), bound) << frameMs;
+    }
+}
+
 TEST_F(DownloaderManagerTest, OnlyASuccessReplacesTheFileAndNoTemporaryIsLeft) {
     UseManualClock(std::chrono::milliseconds(100));
     m_server.Route("/503", FaultServer::Reply{.status = 503});
