@@ -44,22 +44,9 @@ struct AGameThread::Run {
 
 AGameThread::AGameThread() = default;
 
-AGameThread::~AGameThread() {
-    // Every step loop holds a reference, so none runs now; the last one to let go may be running
-    // this destructor on its own thread, which cannot join itself.
-    std::vector<std::shared_ptr<Run>> runs;
-    {
-        std::scoped_lock lock(m_lock);
-        runs.swap(m_runs);
-    }
-    for (auto& run : runs) {
-        if (!run->thread.joinable()) continue;
-        if (run->thread.get_id() == std::this_thread::get_id())
-            run->thread.detach();
-        else
-            run->thread.join();
-    }
-}
+// Every step loop holds a reference and lets its thread go when it ends, so nothing is left to
+// join here.
+AGameThread::~AGameThread() = default;
 
 void AGameThread::OnStart(AGameThread&) {}
 void AGameThread::OnAbort(AGameThread&) {}
@@ -89,7 +76,7 @@ bool AGameThread::StopRun(const Run& r_run) {
 void AGameThread::Start() {
     std::shared_ptr<AGameThread> self = weak_from_this().lock();
     if (!self) throw std::logic_error("AGameThread: a worker must be owned by a std::shared_ptr to start");
-    JoinEndedRuns();
+    ForgetEndedRuns();
 
     auto run = std::make_shared<Run>();
     {
@@ -180,23 +167,19 @@ void AGameThread::Loop([[maybe_unused]] std::shared_ptr<AGameThread> r_self, std
     {
         std::scoped_lock lock(m_lock);
         r_run->ended = true;
+        // Nothing is left for this thread but to return, so it lets itself go: a worker that is
+        // never started or destroyed again (an interpreted one whose object lives until the
+        // process ends) would otherwise leave a thread nobody joins. Start() assigned the handle
+        // under this lock, so it is set by now.
+        if (r_run->thread.joinable()) r_run->thread.detach();
     }
     m_runEnded.notify_all();
     // r_self goes last: it may be the final reference, and then the destructor runs here.
 }
 
-void AGameThread::JoinEndedRuns() {
-    std::vector<std::shared_ptr<Run>> ended;
-    {
-        std::scoped_lock lock(m_lock);
-        auto split =
-            std::stable_partition(m_runs.begin(), m_runs.end(), [](const auto& r_run) { return !r_run->ended; });
-        ended.assign(std::make_move_iterator(split), std::make_move_iterator(m_runs.end()));
-        m_runs.erase(split, m_runs.end());
-    }
-    // An ended run's thread has nothing left to do but return, so these joins are short.
-    for (auto& run : ended)
-        if (run->thread.joinable()) run->thread.join();
+void AGameThread::ForgetEndedRuns() {
+    std::scoped_lock lock(m_lock);
+    std::erase_if(m_runs, [](const auto& r_run) { return r_run->ended; });
 }
 
 bool AGameThread::WaitForLoops(std::size_t r_count, std::chrono::milliseconds r_timeout) {
@@ -209,7 +192,7 @@ bool AGameThread::WaitForLoops(std::size_t r_count, std::chrono::milliseconds r_
 
 bool AGameThread::WaitForIdle(std::chrono::milliseconds r_timeout) {
     if (!WaitForLoops(0, r_timeout)) return false;
-    JoinEndedRuns();
+    ForgetEndedRuns();
     return true;
 }
 

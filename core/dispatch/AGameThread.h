@@ -39,8 +39,9 @@ public:
     void Abort();
     bool IsRunning() const;
 
-    // Waits until every step loop of this object has ended and its thread is gone; false when
-    // r_timeout passes first. For shutdown and tests; never from a step of this object.
+    // Waits until every step loop of this object has ended (its thread has nothing left to do but
+    // return); false when r_timeout passes first. For shutdown and tests; never from a step of
+    // this object.
     bool WaitForIdle(std::chrono::milliseconds r_timeout = std::chrono::seconds(10));
     // Waits until at most r_count step loops are left; a stopped loop lingers until it notices.
     bool WaitForLoops(std::size_t r_count, std::chrono::milliseconds r_timeout = std::chrono::seconds(10));
@@ -67,12 +68,12 @@ private:
     // Stops the run when it is still the current one; true when this call stopped it.
     bool StopRun(const Run& r_run);
     bool IsCurrent(const Run& r_run) const;
-    void JoinEndedRuns();
+    void ForgetEndedRuns();
 
     mutable std::mutex m_lock;
     std::condition_variable m_runEnded;
     std::shared_ptr<Run> m_thread;             // the current run; none when not running
-    std::vector<std::shared_ptr<Run>> m_runs;  // runs whose thread has not been joined yet
+    std::vector<std::shared_ptr<Run>> m_runs;  // runs not yet seen to have ended
 };
 
 }  // namespace VORODE
