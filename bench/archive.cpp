@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProcessFigures.h"
 #include "content/archive/GZIP.h"
 #include "content/archive/TAR.h"
 #include "content/archive/ZIP.h"
@@ -142,18 +143,24 @@ int MakeTree(const std::filesystem::path& r_folder) {
     return 0;
 }
 
-// ZIP.Unzip as the host runs it: read the file whole, extract on the pool, complete on the main
-// thread, with frames pumped until the task is done.
+// ZIP.Unzip as the host runs it, from the path: extract on the pool, complete on the main thread,
+// with frames pumped until the task is done. Prints "wall_s cpu_s idle_kib" of the extraction
+// alone (idle_kib: the resident size just before it, to tell the extraction's peak from it).
 int Unzip(const std::string& r_zip, const std::string& r_folder) {
     Quiet quiet;
     platform::log::SetSink(&quiet);
     platform::engine::Player player;
     VORODE::GameThreadSingleton::instance().Cache();
+    const long idle = benchfigures::ResidentKiB();
+    const double cpu = benchfigures::CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
     core::Task<bool> task = GAME::ZIP::Unzip(r_zip, r_folder);
     while (!task.IsCompleted()) {
         player.RunFrame(1.0f / 1000.0f);
         if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.6f %.6f %ld\n", wall, benchfigures::CpuSeconds() - cpu, idle);
     platform::log::SetSink(nullptr);
     return task.Result() ? 0 : 1;
 }

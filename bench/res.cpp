@@ -6,6 +6,9 @@
 //
 //   bench_res [benchmark flags]
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +18,8 @@
 
 #include "content/res/TAssetLoaderAssetBundle.h"
 #include "core/crypto/Encrypter.h"
+#include "core/crypto/EncrypterInter.h"
+#include "core/util/WholeFile.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/log/Log.h"
 #include "tests/support/TempDir.h"
@@ -85,6 +90,48 @@ void LoadAndUnload(benchmark::State& r_state, const std::string& r_key) {
 
 void BM_OpenEncipheredBundle(benchmark::State& r_state) { LoadAndUnload(r_state, kKey); }
 void BM_OpenPlainBundle(benchmark::State& r_state) { LoadAndUnload(r_state, ""); }
+
+// The floors the two opens are held to: the bundle file's XXTEA decipher alone (in place, in a
+// buffer kept from the last round, as the cipher's own cost), and a plain read of the same file
+// into a buffer kept from the last round.
+void BM_DecipherAlone(benchmark::State& r_state) {
+    const auto mib = static_cast<std::size_t>(r_state.range(0));
+    Folder folder(mib, kKey);
+    const std::vector<std::uint8_t> cipher = core::WholeFile::Read(folder.dir / "big_ab");
+    const auto key = VORODE::EncrypterInter::FixKey(std::string_view(kKey));
+    std::vector<std::uint8_t> work;
+    for (auto _ : r_state) {
+        r_state.PauseTiming();
+        work.assign(cipher.begin(), cipher.end());
+        r_state.ResumeTiming();
+        if (!VORODE::EncrypterInter::DecryptInPlace(work, key)) r_state.SkipWithError("not deciphered");
+        benchmark::DoNotOptimize(work.data());
+    }
+    r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * mib * kMiB));
+}
+
+void BM_ReadPlainFile(benchmark::State& r_state) {
+    const auto mib = static_cast<std::size_t>(r_state.range(0));
+    Folder folder(mib, "");
+    const std::string path = folder.dir / "big_ab";
+    std::vector<std::uint8_t> buffer;
+    for (auto _ : r_state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        ::fstat(fd, &info);
+        buffer.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t filled = 0;
+        while (filled < buffer.size()) {
+            const ssize_t count = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+            if (count <= 0) break;
+            filled += static_cast<std::size_t>(count);
+        }
+        ::close(fd);
+        if (filled != buffer.size()) r_state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * mib * kMiB));
+}
 
 // What the asynchronous enciphered open does on the main thread once the file has been read.
 void BM_DecipherAndOpenFromMemory(benchmark::State& r_state) {
@@ -160,6 +207,8 @@ void BM_DependencyWalkWithListSearch(benchmark::State& r_state) {
 
 BENCHMARK(BM_OpenEncipheredBundle)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlainBundle)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecipherAlone)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlainFile)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecipherAndOpenFromMemory)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DependencyWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DependencyWalkWithListSearch)->Unit(benchmark::kMillisecond);
