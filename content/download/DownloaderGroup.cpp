@@ -5,6 +5,7 @@
 #include "content/download/DownloaderManager.h"
 #include "core/events/GameFrameEvent.h"
 #include "core/util/Exception.h"
+#include "platform/web/WebRequest.h"
 
 namespace GAME {
 namespace {
@@ -54,6 +55,11 @@ DownloaderGroup::DownloaderGroup() : m_token(std::make_shared<Token>()) {}
 
 DownloaderGroup::DownloaderGroup(std::shared_ptr<Token> r_token)
     : m_token(r_token ? std::move(r_token) : std::make_shared<Token>()) {}
+
+DownloaderGroup::~DownloaderGroup() {
+    // Blocks whose turn never came stop their requests sent ahead.
+    for (auto& block : m_blocks_queue) DownloaderManager::StopDownLoad(block.get());
+}
 
 void DownloaderGroup::ThrowIfRunning(const char* r_message) const {
     if (m_locked) throw core::Exception(r_message);
@@ -146,14 +152,29 @@ core::Task<void> DownloaderGroup::StartRoutine(std::shared_ptr<DownloaderGroup> 
         self.m_hooked = true;
     }
     const std::uint32_t slots = std::max<std::uint32_t>(self.m_concurrent, 1);
+    if (self.m_blocks_queue.size() > slots) {
+        const platform::web::TransferLane lane(slots);
+        for (const auto& block : self.m_blocks_queue) DownloaderManager::SendAhead(block, lane);
+    }
     for (std::uint32_t i = 0; i < slots && self.m_locked; ++i) self.StartNext();
 }
 
 void DownloaderGroup::StartNext() {
-    if (m_blocks_queue.empty()) return;
-    auto block = std::move(m_blocks_queue.front());
-    m_blocks_queue.pop_front();
-    DownloaderManager::StartDownLoad(block);
+    // A block sent ahead that is already done completes within its start and asks for the next
+    // one: that start is taken by the loop below rather than nested, so a long run of finished
+    // blocks does not deepen the stack block by block.
+    ++m_startsWanted;
+    if (m_starting) return;
+    auto self = shared_from_this();
+    m_starting = true;
+    while (m_startsWanted > 0) {
+        --m_startsWanted;
+        if (!m_locked || m_blocks_queue.empty()) continue;
+        auto block = std::move(m_blocks_queue.front());
+        m_blocks_queue.pop_front();
+        DownloaderManager::StartDownLoad(block);
+    }
+    m_starting = false;
 }
 
 bool DownloaderGroup::OnCancel() {

@@ -24,7 +24,10 @@ namespace GAME {
 // requests at once. Unknown lengths are probed first, one after another; progress is the
 // fraction of all bytes (0 to 1); the group fails when one block fails or when no byte arrived
 // for longer than the token's time-out (fixed-step time). A failed group stops its running
-// blocks. Changing a running group throws. Main thread only; a group is owned by a shared_ptr
+// blocks. Changing a running group throws. The blocks' requests are all sent at the start
+// through a lane of the group's concurrency, so the network keeps that many transfers running
+// whatever the frame rate; each block is still started, reported and completed on the main
+// thread in queue order, as if it were sent only when its turn came. Main thread only; a group is owned by a shared_ptr
 // (Start keeps it alive while it runs).
 class DownloaderGroup : public std::enable_shared_from_this<DownloaderGroup> {
 public:
@@ -100,6 +103,9 @@ public:
 
     DownloaderGroup();
     explicit DownloaderGroup(std::shared_ptr<Token> r_token);
+    ~DownloaderGroup();
+    DownloaderGroup(const DownloaderGroup&) = delete;
+    DownloaderGroup& operator=(const DownloaderGroup&) = delete;
 
     DownloaderGroup& Add(std::shared_ptr<Block> r_block);
     DownloaderGroup& Add(std::string r_url, std::string r_save_path, std::uint64_t r_length = 0, std::any r_arg = {});
@@ -142,6 +148,10 @@ private:
     std::uint64_t m_length = 0;
     core::Action m_fixedHook;  // registered on the fixed step while running with a time-out
     bool m_hooked = false;
+    // Starts asked for while a start runs: a block sent ahead may already be done, and its
+    // completion asks for the next start from within the start (see StartNext).
+    std::uint32_t m_startsWanted = 0;
+    bool m_starting = false;
 };
 
 }  // namespace GAME

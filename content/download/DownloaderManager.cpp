@@ -37,6 +37,38 @@ std::unordered_set<const WebRequest*>& Stopped() {
     return stopped;
 }
 
+// Requests sent ahead and not yet taken over by their StartDownLoad. The object is kept with its
+// request, so that its address cannot be reused by another object meanwhile. Main thread.
+struct SentAhead {
+    std::shared_ptr<IDownloader> owner;
+    std::shared_ptr<WebRequest> request;
+    std::string temporary;  // where its body goes until it is installed
+};
+std::unordered_map<const IDownloader*, SentAhead>& Ahead() {
+    // Never destroyed: a group let go by another static at exit still finds it.
+    static auto* ahead = new std::unordered_map<const IDownloader*, SentAhead>();
+    return *ahead;
+}
+
+// The request sent ahead for the object, with the temporary its body goes to; none when there is none.
+std::shared_ptr<WebRequest> TakeAhead(const IDownloader* r_key, std::string& r_temporary) {
+    auto found = Ahead().find(r_key);
+    if (found == Ahead().end()) return nullptr;
+    std::shared_ptr<WebRequest> request = std::move(found->second.request);
+    r_temporary = std::move(found->second.temporary);
+    Ahead().erase(found);
+    return request;
+}
+
+// Stops a request sent ahead and never taken over; a body it completed meanwhile goes too.
+void DropAhead(const IDownloader* r_key) {
+    std::string temporary;
+    if (auto request = TakeAhead(r_key, temporary)) {
+        request->Abort();
+        if (!temporary.empty()) ::unlink(temporary.c_str());
+    }
+}
+
 void Forget(const IDownloader* r_key, const std::shared_ptr<WebRequest>& r_request) {
     Stopped().erase(r_request.get());
     auto [first, last] = Running().equal_range(r_key);
@@ -85,6 +117,24 @@ std::shared_ptr<WebRequest> MakeRequest(std::shared_ptr<WebRequest> r_request, c
     return r_request;
 }
 
+// Makes the object's folder and sends its GET into the file (ranged when it is a block that asks).
+std::shared_ptr<WebRequest> SendDownload(IDownloader& r_downloader, const std::string& r_url,
+                                         const platform::web::TransferLane* r_lane, std::string& r_temporary) {
+    const std::string savePath = r_downloader.savePath();
+    const auto folder = std::filesystem::path(savePath).parent_path();
+    if (!folder.empty() && !std::filesystem::exists(folder)) std::filesystem::create_directories(folder);
+
+    auto request = MakeRequest(WebRequest::Get(r_url), r_url);
+    r_temporary = core::HostTemporary::PathBeside(savePath);
+    request->DownloadToTemporaryFile(r_temporary);
+    if (auto* block = dynamic_cast<IDownloaderBlock*>(&r_downloader);
+        block && block->use_block() && block->start_pos() <= block->end_pos())
+        request->SetByteRange(block->start_pos(), block->end_pos());
+    if (r_lane) request->SetLane(*r_lane);
+    request->Send();
+    return request;
+}
+
 core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
     auto* listener = dynamic_cast<IDownloaderListener*>(r_downloader.get());
     RequestGuard guard{r_downloader.get(), nullptr};
@@ -92,16 +142,8 @@ core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
     try {
         url = r_downloader->url();
         const std::string savePath = r_downloader->savePath();
-        const auto folder = std::filesystem::path(savePath).parent_path();
-        if (!folder.empty() && !std::filesystem::exists(folder)) std::filesystem::create_directories(folder);
-
-        auto request = MakeRequest(WebRequest::Get(url), url);
-        guard.temporary = core::HostTemporary::PathBeside(savePath);
-        request->DownloadToTemporaryFile(guard.temporary);
-        if (auto* block = dynamic_cast<IDownloaderBlock*>(r_downloader.get());
-            block && block->use_block() && block->start_pos() <= block->end_pos())
-            request->SetByteRange(block->start_pos(), block->end_pos());
-        request->Send();
+        std::shared_ptr<WebRequest> request = TakeAhead(r_downloader.get(), guard.temporary);
+        if (!request) request = SendDownload(*r_downloader, url, nullptr, guard.temporary);
         guard.request = request;
         Running().emplace(r_downloader.get(), request);
 
@@ -173,6 +215,20 @@ void DownloaderManager::StartDownLoad(std::shared_ptr<IDownloader> r_downloader)
     (void)RunDownload(std::move(r_downloader));
 }
 
+void DownloaderManager::SendAhead(std::shared_ptr<IDownloader> r_downloader,
+                                  const platform::web::TransferLane& r_lane) {
+    if (!r_downloader) return;
+    const IDownloader* key = r_downloader.get();
+    DropAhead(key);
+    try {
+        std::string temporary;
+        auto request = SendDownload(*r_downloader, r_downloader->url(), &r_lane, temporary);
+        Ahead().emplace(key, SentAhead{std::move(r_downloader), std::move(request), std::move(temporary)});
+    } catch (...) {
+        // Left to StartDownLoad, which reports the failure through the object's listener.
+    }
+}
+
 core::Task<std::uint64_t> DownloaderManager::TryGetLengthAsync(std::shared_ptr<IDownloader> r_downloader) {
     std::uint64_t length = 0;
     RequestGuard guard{r_downloader.get(), nullptr};
@@ -214,6 +270,7 @@ core::Task<std::uint64_t> DownloaderManager::TryGetLengthAsync(std::shared_ptr<I
 }
 
 void DownloaderManager::StopDownLoad(const IDownloader* r_downloader) {
+    DropAhead(r_downloader);
     auto [first, last] = Running().equal_range(r_downloader);
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (auto it = first; it != last; ++it)

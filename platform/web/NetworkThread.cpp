@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/web/Transfer.h"
@@ -239,6 +240,8 @@ struct NetworkThread::Impl {
     bool stopping = false;
     std::atomic<bool> stopped{false};
     std::unordered_map<CURL*, Active> active;  // network thread only
+    // Lanes with transfers waiting for a slot (network thread only), so that a stop ends them too.
+    std::unordered_set<std::shared_ptr<detail::LaneState>> lanesWaiting;
 
     void Run() {
         std::vector<std::shared_ptr<Transfer>> toStart;
@@ -272,6 +275,9 @@ struct NetworkThread::Impl {
             entry.transfer->Finish(WebResult::ConnectionError, "the network thread has stopped");
         }
         active.clear();
+        for (const auto& lane : lanesWaiting)
+            for (auto& t : lane->waiting) t->Finish(WebResult::ConnectionError, "the network thread has stopped");
+        lanesWaiting.clear();
     }
 
     // Hands idle pieces to the writer; returns whether some transfer still holds bytes.
@@ -292,9 +298,46 @@ struct NetworkThread::Impl {
         return holding;
     }
 
+    // A transfer of a full lane waits in its line; the others start now.
     void Add(std::shared_ptr<Transfer> r_t) {
+        if (r_t->aborted.load(std::memory_order_acquire)) return;
+        if (r_t->lane) {
+            detail::LaneState& lane = *r_t->lane;
+            if (lane.running >= lane.slots) {
+                lanesWaiting.insert(r_t->lane);
+                lane.waiting.push_back(std::move(r_t));
+                return;
+            }
+            ++lane.running;
+            r_t->holdsSlot = true;
+        }
+        if (!Begin(r_t)) FreeSlot(*r_t);
+    }
+
+    // Gives back the transfer's lane slot and starts the lane's next waiting transfers.
+    void FreeSlot(Transfer& r_t) {
+        if (!r_t.holdsSlot) return;
+        r_t.holdsSlot = false;
+        const std::shared_ptr<detail::LaneState> keep = r_t.lane;
+        detail::LaneState& lane = *keep;
+        --lane.running;
+        while (lane.running < lane.slots && !lane.waiting.empty()) {
+            std::shared_ptr<Transfer> next = std::move(lane.waiting.front());
+            lane.waiting.pop_front();
+            if (next->aborted.load(std::memory_order_acquire)) continue;
+            ++lane.running;
+            next->holdsSlot = true;
+            if (!Begin(next)) {
+                next->holdsSlot = false;
+                --lane.running;
+            }
+        }
+        if (lane.waiting.empty()) lanesWaiting.erase(keep);
+    }
+
+    // Hands the transfer to libcurl; false when it ended at once (its file could not be made).
+    bool Begin(const std::shared_ptr<Transfer>& r_t) {
         Transfer& t = *r_t;
-        if (t.aborted.load(std::memory_order_acquire)) return;
         if (t.sink == Sink::File) {
             const int flags = t.temporaryFile ? O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC
                                               : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
@@ -304,7 +347,7 @@ struct NetworkThread::Impl {
             if (t.file.fd < 0) {
                 t.Finish(WebResult::DataProcessingError,
                          "could not create \"" + t.filePath + "\": " + std::strerror(errno));
-                return;
+                return false;
             }
         }
         CURL* easy = curl_easy_init();
@@ -312,7 +355,7 @@ struct NetworkThread::Impl {
             CloseFile(t);
             Discard(t);
             t.Finish(WebResult::ConnectionError, "could not create a transfer");
-            return;
+            return false;
         }
         Active entry{r_t, nullptr};
         t.easy = easy;
@@ -361,15 +404,29 @@ struct NetworkThread::Impl {
         if (entry.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, entry.headers);
         curl_multi_add_handle(multi, easy);
         active.emplace(easy, std::move(entry));
+        return true;
     }
 
     void Remove(Transfer& r_t) {
         auto it = active.find(static_cast<CURL*>(r_t.easy));
-        if (r_t.easy == nullptr || it == active.end()) return;
+        if (r_t.easy == nullptr || it == active.end()) {
+            if (r_t.lane) {  // still waiting in its lane's line
+                auto& waiting = r_t.lane->waiting;
+                for (auto w = waiting.begin(); w != waiting.end(); ++w) {
+                    if (w->get() == &r_t) {
+                        waiting.erase(w);
+                        break;
+                    }
+                }
+                if (waiting.empty()) lanesWaiting.erase(r_t.lane);
+            }
+            return;
+        }
         curl_multi_remove_handle(multi, it->first);
         Release(it->first, it->second);
         active.erase(it);
         Discard(r_t);
+        FreeSlot(r_t);
     }
 
     void Done(CURL* r_easy, CURLcode r_code) {
@@ -410,6 +467,7 @@ struct NetworkThread::Impl {
         if (result != WebResult::Success) Discard(t);
         // An abort that came first has published its own end: the file is not the caller's.
         if (!t.Finish(result, std::move(error)) && result == WebResult::Success) Discard(t);
+        FreeSlot(t);
     }
 
     // A temporary file that no success hands to the caller goes.

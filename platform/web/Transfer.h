@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,16 @@ namespace platform::web::detail {
 
 enum class Method { Get, Post, Head };
 enum class Sink { Memory, File, Texture };
+
+struct Transfer;
+
+// The network thread's side of a TransferLane; only that thread touches it after creation.
+struct LaneState {
+    explicit LaneState(std::uint32_t r_slots) : slots(r_slots == 0 ? 1 : r_slots) {}
+    const std::uint32_t slots;
+    std::uint32_t running = 0;
+    std::deque<std::shared_ptr<Transfer>> waiting;
+};
 
 struct Transfer {
     // Set on the main thread before the transfer is handed to the network thread; read-only after.
@@ -40,8 +51,10 @@ struct Transfer {
     bool ranged = false;
     std::uint64_t rangeStart = 0;
     std::uint64_t rangeEnd = 0;
+    std::shared_ptr<LaneState> lane;  // none: starts at once
 
     // Network thread only.
+    bool holdsSlot = false;  // counted in its lane's running transfers
     void* easy = nullptr;
     FileWriter* writer = nullptr;  // set for file downloads
     FileTarget file;

@@ -65,6 +65,10 @@ const char* WebResultName(WebResult r_result) {
     return "Unknown";
 }
 
+TransferLane::TransferLane(std::uint32_t r_slots) : m_state(std::make_shared<detail::LaneState>(r_slots)) {}
+
+std::uint32_t TransferLane::slots() const { return m_state->slots; }
+
 WebRequest::WebRequest(Private) : m_transfer(std::make_shared<detail::Transfer>()) {}
 
 WebRequest::~WebRequest() { Abort(); }
@@ -124,6 +128,8 @@ void WebRequest::DownloadToTemporaryFile(std::string r_path) {
 }
 
 void WebRequest::DownloadToTexture() { m_transfer->sink = detail::Sink::Texture; }
+
+void WebRequest::SetLane(const TransferLane& r_lane) { m_transfer->lane = r_lane.m_state; }
 
 void WebRequest::Send() {
     if (m_sent) return;

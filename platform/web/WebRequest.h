@@ -16,7 +16,22 @@ namespace platform::web {
 
 namespace detail {
 struct Transfer;
-}
+struct LaneState;
+}  // namespace detail
+
+// A bound on how many transfers run at once among the requests sent through it. A request sent
+// while the lane is full waits on the network thread and starts there the moment one of the
+// lane's transfers ends, without waiting for the main thread; waiting requests start in the order
+// they were sent. Aborting a waiting request takes it out of the line.
+class TransferLane {
+public:
+    explicit TransferLane(std::uint32_t r_slots);  // 0 counts as 1
+    std::uint32_t slots() const;
+
+private:
+    friend class WebRequest;
+    std::shared_ptr<detail::LaneState> m_state;
+};
 
 // One HTTP request. The object lives on the main thread; its transfer runs on the network
 // thread, and every getter reads the snapshot that thread last published (done, result kind,
@@ -49,6 +64,7 @@ public:
     // complete and the caller's to rename or remove.
     void DownloadToTemporaryFile(std::string r_path);
     void DownloadToTexture();  // the body is decoded; not an image: a data error
+    void SetLane(const TransferLane& r_lane);
 
     void Send();
     // Stops the transfer; from then on the request is done with a connection error.

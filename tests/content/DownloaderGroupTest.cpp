@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <thread>
 
 #include "core/util/Exception.h"
 #include "tests/content/ContentFixture.h"
@@ -72,14 +73,8 @@ TEST_F(DownloaderGroupTest, AtMostTheConcurrencyRunsAndEachArrivalStartsTheNext)
             group->Add(server.Url(route), Path(std::to_string(concurrency) + route), body.size());
         }
         group->Start();
-        std::size_t maxRunning = 0;
-        ASSERT_TRUE(FramesUntil([&] {
-            std::size_t done = 0;
-            for (const auto& block : group->blocks()) done += block->completed() ? 1 : 0;
-            maxRunning = std::max(maxRunning, server.Requests().size() - done);
-            return groupEnds > 0;
-        }));
-        EXPECT_LE(maxRunning, slots);
+        ASSERT_TRUE(FramesUntil([&] { return groupEnds > 0; }));
+        EXPECT_LE(server.MaxInFlight(), static_cast<int>(slots));
         EXPECT_EQ(groupOutcome, "");
         auto requests = server.Requests();
         ASSERT_EQ(requests.size(), 12u);
@@ -92,6 +87,74 @@ TEST_F(DownloaderGroupTest, AtMostTheConcurrencyRunsAndEachArrivalStartsTheNext)
         EXPECT_FLOAT_EQ(seen.back(), 1.0f);
         for (const auto& block : group->blocks()) EXPECT_EQ(testsupport::ReadFile(block->savePath()), body);
     }
+}
+
+// The network keeps the group's slots full on its own: every block arrives on disk while the
+// main thread runs no frame at all, and the main thread then reports them all, in the group's
+// order of callbacks.
+TEST_F(DownloaderGroupTest, TheNetworkStartsTheNextBlockWithoutWaitingForAFrame) {
+    const std::string body = testsupport::PatternBytes(3000);
+    constexpr int kBlocks = 9;
+    m_group->SetConcurrent(2);
+    for (int i = 0; i < kBlocks; ++i) {
+        m_server.Route("/p" + std::to_string(i), FaultServer::Reply{.body = body});
+        m_group->Add(m_server.Url("/p" + std::to_string(i)), Path("p" + std::to_string(i)), body.size());
+    }
+    std::vector<std::string> order;  // "block", "update 1", "all"
+    const auto mainThread = std::this_thread::get_id();
+    m_group->onCompleteBlock = [&](DownloaderGroup&, const std::shared_ptr<DownloaderGroup::Block>& r_block) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        arrived.push_back(r_block->url());
+        order.push_back("block");
+    };
+    m_group->onUpdate = [&](DownloaderGroup&, float r_fraction) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        if (r_fraction == 1.0f && arrived.size() == kBlocks) order.push_back("update 1");
+    };
+    m_group->onCompleteAll = [&](DownloaderGroup&, std::exception_ptr r_error) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        outcome = r_error ? core::ExceptionMessage(r_error) : "";
+        order.push_back("all");
+        ++ends;
+    };
+    m_group->Start();
+    auto allOnDisk = [&] {
+        for (int i = 0; i < kBlocks; ++i)
+            if (testsupport::ReadFile(Path("p" + std::to_string(i))) != body) return false;
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!allOnDisk() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(allOnDisk()) << "without frames, only the first blocks would have been fetched";
+    EXPECT_LE(m_server.MaxInFlight(), 2);
+    EXPECT_TRUE(arrived.empty()) << "nothing is reported off the main thread";
+
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(outcome, "");
+    std::vector<std::string> expected(kBlocks, "block");
+    expected.push_back("update 1");
+    expected.push_back("all");
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(std::set<std::string>(arrived.begin(), arrived.end()).size(), static_cast<std::size_t>(kBlocks));
+}
+
+// A failed group also stops the blocks it had sent ahead: the one the network started after the
+// failing block never answers, and its connection is closed; the ones behind it never start.
+TEST_F(DownloaderGroupTest, AFailedGroupStopsTheBlocksSentAhead) {
+    m_group->SetConcurrent(1);
+    m_server.Route("/gone", FaultServer::Reply{404, "x"});
+    m_group->Add(m_server.Url("/gone"), Path("gone"), 1);
+    for (int i = 0; i < 4; ++i) {
+        m_server.Route("/silent" + std::to_string(i), FaultServer::Reply{.body = "never", .silent = true});
+        m_group->Add(m_server.Url("/silent" + std::to_string(i)), Path("silent" + std::to_string(i)), 5);
+    }
+    m_group->Start();
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(outcome.rfind("HTTP/1.1 404 Not Found, block=url=" + m_server.Url("/gone"), 0), 0u) << outcome;
+    if (m_server.Hits("/silent0") == 1) EXPECT_TRUE(m_server.WaitClosedByClient(1));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(m_server.Hits("/silent" + std::to_string(i)), 0);
+    EXPECT_EQ(m_server.MaxInFlight(), 1);
 }
 
 TEST_F(DownloaderGroupTest, UnknownLengthsAreProbedFirstAndCountInTheTotal) {

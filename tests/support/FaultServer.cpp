@@ -205,6 +205,16 @@ void FaultServer::Serve(int r_fd) {
             m_seen.push_back(seen);
         }
         m_changed.notify_all();
+        struct InFlight {
+            FaultServer& server;
+            explicit InFlight(FaultServer& r_server) : server(r_server) {
+                const int now = ++server.m_inFlight;
+                int most = server.m_maxInFlight.load();
+                while (now > most && !server.m_maxInFlight.compare_exchange_weak(most, now)) {
+                }
+            }
+            ~InFlight() { --server.m_inFlight; }
+        } inFlight(*this);
         if (!found) reply = Reply{404, "no such route"};
         if (reply.silent) {
             Hold(r_fd);

@@ -52,6 +52,9 @@ public:
 
     std::vector<Seen> Requests() const;
     int Hits(const std::string& r_path) const;
+    // The most requests that were being answered at one time (from a request's arrival to its
+    // reply's last byte).
+    int MaxInFlight() const { return m_maxInFlight.load(); }
     // Connections whose peer closed them while the server held them (a stalled reply, say) or
     // was still sending its reply.
     int ClosedByClient() const { return m_closedByClient.load(); }
@@ -70,6 +73,8 @@ private:
     int m_wake[2] = {-1, -1};
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_closedByClient{0};
+    std::atomic<int> m_inFlight{0};
+    std::atomic<int> m_maxInFlight{0};
     std::thread m_acceptor;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
