@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -80,10 +81,20 @@ const Bytes& MixedZip() {
     return zip;
 }
 
+// From the archive's file, as ZIP.Unzip(path) extracts (the file is in the page cache).
 void BM_ZipExtraction(benchmark::State& r_state) {
     testsupport::TempFolder out;
+    testsupport::TempFolder in;
     const Bytes& zip = MixedZip();
-    for (auto _ : r_state) GAME::ZipExtraction(zip, out.path()).Run(static_cast<unsigned>(r_state.range(0)));
+    const std::filesystem::path archive = in.path() / "mixed.zip";
+    {
+        std::FILE* file = std::fopen(archive.c_str(), "wb");
+        if (file == nullptr || std::fwrite(zip.data(), 1, zip.size(), file) != zip.size()) std::abort();
+        std::fclose(file);
+    }
+    for (auto _ : r_state)
+        GAME::ZipExtraction::FromFile(archive, out.path()).Run(static_cast<unsigned>(r_state.range(0)));
+    if (std::filesystem::file_size(out.path() / FileName(399)) != kFileBytes) r_state.SkipWithError("not extracted");
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations()) * 400 * kFileBytes);
     r_state.counters["threads"] = static_cast<double>(r_state.range(0));
 }

@@ -7,7 +7,6 @@
 #include "core/async/ThreadPool.h"
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/util/Exception.h"
-#include "core/util/WholeFile.h"
 #include "platform/engine/Player.h"
 #include "platform/log/Log.h"
 
@@ -42,9 +41,11 @@ void ZIP::Work(const core::TaskCompletionSource<bool>& r_tsk, Source& r_source, 
         if (error) throw core::Exception("cannot create the folder \"" + r_unZipDir + "\": " + error.message());
         platform::log::Info("解压目录 : " + r_unZipDir);
 
-        std::vector<std::uint8_t> archive =
-            bytes != nullptr ? std::move(*bytes) : core::WholeFile::Read(std::get<std::string>(r_source));
-        ZipExtraction(archive, r_unZipDir).Run();
+        // A file is read as the extraction goes, never whole.
+        if (bytes != nullptr)
+            ZipExtraction(*bytes, r_unZipDir).Run();
+        else
+            ZipExtraction::FromFile(std::get<std::string>(r_source), r_unZipDir).Run();
         Complete(r_tsk, true);
     } catch (...) {
         std::exception_ptr failure = std::current_exception();

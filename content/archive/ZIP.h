@@ -13,8 +13,10 @@ namespace GAME {
 // thread (through GameThreadSingleton::RunOnMainThread) with true when every entry was
 // extracted, or with false after the failure was written to the error log; files written before
 // a failure stay. Entry names that would leave the folder fail the extraction; entries that are
-// neither files nor folders are skipped; writes never follow a link. The whole archive is held
-// in memory while it is unpacked. Several extractions may run at once into different folders.
+// neither files nor folders are skipped; writes never follow a link. An archive file is read as
+// it is unpacked, a block at a time, so memory stays small whatever its size (a deliberate
+// change from reading the file whole first); bytes given in memory are read where they are.
+// Several extractions may run at once into different folders.
 class ZIP {
 public:
     static core::Task<bool> Unzip(std::string r_sourceFilePath, std::string r_unZipDir);

@@ -20,6 +20,7 @@ namespace GAME {
 namespace {
 
 using platform::archive::ArchiveEntry;
+using platform::archive::ArchiveFile;
 using platform::archive::ArchiveFormat;
 using platform::archive::ArchiveReader;
 using platform::archive::EntryKind;
@@ -60,10 +61,9 @@ void ExtractEntry(const ArchiveEntry& r_entry, ArchiveReader& r_reader, core::Co
 // The state the calling thread and its helpers share. Helpers hold it by shared pointer: one
 // that starts after the extraction ended finds no shard left and never touches the bytes.
 struct ZipExtraction::Shards {
-    Shards(std::span<const std::uint8_t> r_bytes, const std::filesystem::path& r_folder)
-        : bytes(r_bytes), folder(r_folder) {}
+    Shards(Origin r_origin, const std::filesystem::path& r_folder) : origin(std::move(r_origin)), folder(r_folder) {}
 
-    std::span<const std::uint8_t> bytes;
+    Origin origin;
     core::ConfinedFolder folder;
     std::vector<std::uint32_t> shardOf;  // shard of each entry below `limit`
     unsigned count = 1;
@@ -106,7 +106,7 @@ struct ZipExtraction::Shards {
     void Work(unsigned r_shard) {
         std::size_t index = 0;
         try {
-            ArchiveReader reader(ArchiveFormat::Zip, bytes);
+            ArchiveReader reader = origin.Reader();
             std::vector<std::uint8_t> buffer(kCopyBufferBytes);
             for (; index < shardOf.size(); ++index) {
                 std::optional<ArchiveEntry> entry = reader.Next();
@@ -123,35 +123,48 @@ struct ZipExtraction::Shards {
     }
 };
 
+std::uint64_t ZipExtraction::Origin::size() const { return file ? file->size() : bytes.size(); }
+
+ArchiveReader ZipExtraction::Origin::Reader() const {
+    return file ? ArchiveReader(ArchiveFormat::Zip, *file) : ArchiveReader(ArchiveFormat::Zip, bytes);
+}
+
 ZipExtraction::ZipExtraction(std::span<const std::uint8_t> r_bytes, std::filesystem::path r_folder)
     : m_bytes(r_bytes), m_folder(std::move(r_folder)) {}
 
+ZipExtraction ZipExtraction::FromFile(std::filesystem::path r_archive, std::filesystem::path r_folder) {
+    ZipExtraction extraction({}, std::move(r_folder));
+    extraction.m_archive = std::move(r_archive);
+    return extraction;
+}
+
 void ZipExtraction::Run(unsigned r_threads) {
+    Origin origin{m_bytes, m_archive.empty() ? nullptr : std::make_shared<const ArchiveFile>(m_archive)};
     if (r_threads == 0) r_threads = std::min(kMaximumShards, std::max(1u, std::thread::hardware_concurrency()));
-    if (r_threads <= 1 || m_bytes.size() < kShardedMinimumBytes) {
-        RunSequential();
+    if (r_threads <= 1 || origin.size() < kShardedMinimumBytes) {
+        RunSequential(origin);
     } else {
-        RunSharded(r_threads);
+        RunSharded(origin, r_threads);
     }
 }
 
-void ZipExtraction::RunSequential() {
+void ZipExtraction::RunSequential(const Origin& r_origin) {
     core::ConfinedFolder folder(m_folder);
-    ArchiveReader reader(ArchiveFormat::Zip, m_bytes);
+    ArchiveReader reader = r_origin.Reader();
     std::vector<std::uint8_t> buffer(kCopyBufferBytes);
     while (std::optional<ArchiveEntry> entry = reader.Next()) ExtractEntry(*entry, reader, folder, buffer);
     reader.Close();
 }
 
-void ZipExtraction::RunSharded(unsigned r_shards) {
-    auto shards = std::make_shared<Shards>(m_bytes, m_folder);
+void ZipExtraction::RunSharded(const Origin& r_origin, unsigned r_shards) {
+    auto shards = std::make_shared<Shards>(r_origin, m_folder);
 
     // Check every name first, so that nothing after a refused name or an unreadable header is
     // written by a shard that is ahead of the others.
     std::exception_ptr scanFailure;
     std::vector<std::size_t> hashes;
     try {
-        ArchiveReader reader(ArchiveFormat::Zip, m_bytes);
+        ArchiveReader reader = r_origin.Reader();
         while (std::optional<ArchiveEntry> entry = reader.Next()) {
             core::SafePath::Joined checked = core::SafePath::Relative(entry->name);
             if (!checked.ok()) throw core::Exception(checked.error);

@@ -6,6 +6,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/GzipReader.h"
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -69,6 +70,57 @@ TEST(ArchiveReaderTest, ZipEntriesWithSizesAfterTheirDataReadCompletely) {
     auto deflated = reader.Next();
     EXPECT_EQ(deflated->name, "a/d");  // skipped without reading: the next entry is still found
     EXPECT_FALSE(reader.Next().has_value());
+}
+
+// From a file, the reader reads block by block: entries larger than a block, entries skipped
+// without reading, entries whose sizes follow their data, and two readers of one file at once.
+TEST(ArchiveReaderTest, AnArchiveFileReadsAsTheSameBytesInMemory) {
+    testsupport::TempDir dir("gamehost-archive-file");
+    const std::string big = ArchiveBuilder::Noise(300000, 5);
+    const std::string text(200000, 'w');
+    const Bytes zip = ArchiveBuilder::Zip({{"a/", "", Kind::Folder},
+                                           {"a/big", big, Kind::File, false},
+                                           {"a/skipped", big, Kind::File, true},
+                                           {"a/text", text, Kind::File, true, true},
+                                           {"last", "x"}});
+    testsupport::WriteFile(dir / "z.zip", std::string(zip.begin(), zip.end()));
+    const platform::archive::ArchiveFile file(dir / "z.zip");
+    EXPECT_EQ(file.size(), zip.size());
+    ArchiveReader first(ArchiveFormat::Zip, file);
+    ArchiveReader second(ArchiveFormat::Zip, file);
+    for (ArchiveReader* reader : {&first, &second}) {
+        EXPECT_EQ(reader->Next()->name, "a/");
+        EXPECT_EQ(reader->Next()->name, "a/big");
+    }
+    EXPECT_EQ(ReadAll(first), big);
+    EXPECT_EQ(first.Next()->name, "a/skipped");
+    EXPECT_EQ(ReadAll(second), big);
+    EXPECT_EQ(first.Next()->name, "a/text");
+    EXPECT_EQ(ReadAll(first), text);
+    EXPECT_EQ(first.Next()->name, "last");
+    EXPECT_EQ(ReadAll(first), "x");
+    EXPECT_FALSE(first.Next().has_value());
+
+    const Bytes tar = ArchiveBuilder::Tar({{"t", big}, {"u", "y"}});
+    testsupport::WriteFile(dir / "t.tar", std::string(tar.begin(), tar.end()));
+    const platform::archive::ArchiveFile tarFile(dir / "t.tar");
+    ArchiveReader tarReader(ArchiveFormat::Tar, tarFile);
+    EXPECT_EQ(tarReader.Next()->name, "t");
+    EXPECT_EQ(tarReader.Next()->name, "u");
+    EXPECT_EQ(ReadAll(tarReader), "y");
+}
+
+TEST(ArchiveReaderTest, AMissingFileOrAFolderFailsWithItsName) {
+    testsupport::TempDir dir("gamehost-archive-file");
+    for (const std::string& path : {dir / "missing.zip", dir.path()}) {
+        try {
+            platform::archive::ArchiveFile file(path);
+            ADD_FAILURE() << path;
+        } catch (const ArchiveError& error) {
+            EXPECT_NE(std::string(error.what()).find("cannot read the file \"" + path + "\""), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 TEST(ArchiveReaderTest, EachReaderAcceptsOnlyItsOwnFormat) {
