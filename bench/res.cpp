@@ -21,6 +21,7 @@
 #include "core/crypto/EncrypterInter.h"
 #include "core/util/WholeFile.h"
 #include "platform/engine/BundleWriter.h"
+#include "platform/engine/LargeBuffers.h"
 #include "platform/log/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -85,6 +86,7 @@ void LoadAndUnload(benchmark::State& r_state, const std::string& r_key) {
         benchmark::DoNotOptimize(asset);
         folder.loader->UnloadAll(true);
     }
+    r_state.counters["kept_mib"] = static_cast<double>(platform::engine::LargeBuffers::KeptBytes()) / kMiB;
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * mib * kMiB));
 }
 

@@ -1,6 +1,9 @@
 #include "core/crypto/Encrypter.h"
 
+#include <cstring>
+
 #include "core/crypto/EncrypterInter.h"
+#include "platform/engine/LargeBuffers.h"
 
 namespace VORODE {
 
@@ -12,9 +15,12 @@ Bytes Encrypter::Encrypt(const Bytes& r_buffer, std::string_view r_key) {
 
 Bytes Encrypter::Decrypt(const Bytes& r_buffer, std::string_view r_key) {
     if (!r_buffer || r_buffer->empty() || r_key.empty()) return r_buffer;
-    auto plain = EncrypterInter::Decrypt(*r_buffer, EncrypterInter::FixKey(r_key));
-    if (!plain) return nullptr;
-    return std::make_shared<std::vector<std::uint8_t>>(std::move(*plain));
+    // Deciphered in place in a copy, which for a large buffer is one taken back from an earlier
+    // use, so that a bundle's open does not fault in fresh pages every time.
+    Bytes plain = platform::engine::LargeBuffers::Take(r_buffer->size());
+    std::memcpy(plain->data(), r_buffer->data(), r_buffer->size());
+    if (!EncrypterInter::DecryptInPlace(*plain, EncrypterInter::FixKey(r_key))) return nullptr;
+    return plain;
 }
 
 std::vector<std::uint8_t> Encrypter::Encrypt(std::vector<std::uint8_t>&& r_buffer, std::string_view r_key) {

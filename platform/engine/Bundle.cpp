@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 
 #include "platform/engine/BundleManifest.h"
 #include "platform/engine/ByteReader.h"
+#include "platform/engine/LargeBuffers.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
@@ -45,22 +47,23 @@ struct Bundle::Source {
         if (fd >= 0) ::close(fd);
     }
 
-    std::optional<std::vector<std::uint8_t>> Read(std::uint64_t r_offset, std::uint64_t r_size) const {
+    // The bytes of a blob in a buffer of its own (a reused one when large); none when the file is short.
+    std::shared_ptr<std::vector<std::uint8_t>> Read(std::uint64_t r_offset, std::uint64_t r_size) const {
+        auto data = LargeBuffers::Take(static_cast<std::size_t>(r_size));
         if (bytes) {
             const std::uint64_t start = blobStart + r_offset;
-            return std::vector<std::uint8_t>(bytes->begin() + static_cast<std::ptrdiff_t>(start),
-                                             bytes->begin() + static_cast<std::ptrdiff_t>(start + r_size));
+            if (r_size > 0) std::memcpy(data->data(), bytes->data() + start, static_cast<std::size_t>(r_size));
+            return data;
         }
-        std::vector<std::uint8_t> data(static_cast<std::size_t>(r_size));
         std::size_t got = 0;
-        while (got < data.size()) {
+        while (got < data->size()) {
             const ssize_t n =
-                ::pread(fd, data.data() + got, data.size() - got, static_cast<off_t>(blobStart + r_offset + got));
+                ::pread(fd, data->data() + got, data->size() - got, static_cast<off_t>(blobStart + r_offset + got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
-        if (got != data.size()) return std::nullopt;
+        if (got != data->size()) return nullptr;
         return data;
     }
 };
@@ -257,8 +260,7 @@ std::shared_ptr<Object> Bundle::Take(Entry& r_entry) {
             });
         object = prefab;
     } else {
-        object = std::make_shared<TextAsset>(r_entry.name,
-                                             std::make_shared<const std::vector<std::uint8_t>>(std::move(*data)));
+        object = std::make_shared<TextAsset>(r_entry.name, std::move(data));
     }
     r_entry.taken = object;
     return object;

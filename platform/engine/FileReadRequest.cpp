@@ -9,6 +9,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "platform/engine/LargeBuffers.h"
 #include "platform/engine/Player.h"
 
 namespace platform::engine {
@@ -28,7 +29,7 @@ FileReadRequest::Outcome FileReadRequest::ReadNow(const std::string& r_path) {
         return outcome;
     }
     outcome.length = static_cast<std::uint64_t>(info.st_size);
-    outcome.bytes->resize(static_cast<std::size_t>(info.st_size));
+    outcome.bytes = LargeBuffers::Take(static_cast<std::size_t>(info.st_size));
     std::size_t got = 0;
     while (got < outcome.bytes->size()) {
         const ssize_t n = ::read(fd, outcome.bytes->data() + got, outcome.bytes->size() - got);
