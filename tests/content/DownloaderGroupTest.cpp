@@ -89,9 +89,9 @@ TEST_F(DownloaderGroupTest, AtMostTheConcurrencyRunsAndEachArrivalStartsTheNext)
     }
 }
 
-// The network keeps the group's slots full on its own: every block arrives on disk while the
-// main thread runs no frame at all, and the main thread then reports them all, in the group's
-// order of callbacks.
+// The network keeps the group's slots full on its own: every block is fetched while the main
+// thread runs no frame at all, and the main thread then installs and reports them all, in the
+// group's order of callbacks.
 TEST_F(DownloaderGroupTest, TheNetworkStartsTheNextBlockWithoutWaitingForAFrame) {
     const std::string body = testsupport::PatternBytes(3000);
     constexpr int kBlocks = 9;
@@ -118,15 +118,11 @@ TEST_F(DownloaderGroupTest, TheNetworkStartsTheNextBlockWithoutWaitingForAFrame)
         ++ends;
     };
     m_group->Start();
-    auto allOnDisk = [&] {
-        for (int i = 0; i < kBlocks; ++i)
-            if (testsupport::ReadFile(Path("p" + std::to_string(i))) != body) return false;
-        return true;
-    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!allOnDisk() && std::chrono::steady_clock::now() < deadline)
+    while (m_server.Requests().size() < kBlocks && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(allOnDisk()) << "without frames, only the first blocks would have been fetched";
+    ASSERT_EQ(m_server.Requests().size(), static_cast<std::size_t>(kBlocks))
+        << "without frames, only the first blocks would have been fetched";
     EXPECT_LE(m_server.MaxInFlight(), 2);
     EXPECT_TRUE(arrived.empty()) << "nothing is reported off the main thread";
 
@@ -137,6 +133,7 @@ TEST_F(DownloaderGroupTest, TheNetworkStartsTheNextBlockWithoutWaitingForAFrame)
     expected.push_back("all");
     EXPECT_EQ(order, expected);
     EXPECT_EQ(std::set<std::string>(arrived.begin(), arrived.end()).size(), static_cast<std::size_t>(kBlocks));
+    for (int i = 0; i < kBlocks; ++i) EXPECT_EQ(testsupport::ReadFile(Path("p" + std::to_string(i))), body) << i;
 }
 
 // A failed group also stops the blocks it had sent ahead: the one the network started after the
