@@ -7,7 +7,9 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <numeric>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/async/ThreadPool.h"
@@ -65,7 +67,8 @@ struct ZipExtraction::Shards {
 
     Origin origin;
     core::ConfinedFolder folder;
-    std::vector<std::uint32_t> shardOf;  // shard of each entry below `limit`
+    std::vector<std::uint32_t> shardOf;  // shard of each entry
+    std::vector<std::size_t> endOf;      // per shard: one past its last entry, where its reading stops
     unsigned count = 1;
 
     std::mutex lock;
@@ -108,7 +111,7 @@ struct ZipExtraction::Shards {
         try {
             ArchiveReader reader = origin.Reader();
             std::vector<std::uint8_t> buffer(kCopyBufferBytes);
-            for (; index < shardOf.size(); ++index) {
+            for (; index < endOf[r_shard]; ++index) {
                 std::optional<ArchiveEntry> entry = reader.Next();
                 if (!entry) throw core::Exception("the archive ended early on a second reading");
                 if (shardOf[index] != r_shard) continue;
@@ -156,6 +159,35 @@ void ZipExtraction::RunSequential(const Origin& r_origin) {
     reader.Close();
 }
 
+namespace {
+
+// Shards take runs of entries in archive order, of about equal weight, so that each reader stops
+// after its own run and skips only the entries before it. Entries that name the same file must
+// still be written in archive order, by one shard: when a name comes back in another run, the
+// entries are spread by name instead, and every shard reads the whole archive.
+void AssignRuns(std::vector<std::uint32_t>& r_shardOf, std::vector<std::size_t>& r_endOf,
+                const std::vector<std::size_t>& r_hashes, const std::vector<std::uint64_t>& r_weights,
+                unsigned r_count) {
+    const std::uint64_t total = std::accumulate(r_weights.begin(), r_weights.end(), std::uint64_t{0});
+    std::unordered_map<std::size_t, std::uint32_t> shardOfName;
+    std::uint64_t sum = 0;
+    std::uint32_t shard = 0;
+    bool clash = false;
+    for (std::size_t i = 0; i < r_hashes.size(); ++i) {
+        while (shard + 1 < r_count && sum >= total / r_count * (shard + 1)) ++shard;
+        sum += r_weights[i];
+        r_shardOf.push_back(shard);
+        r_endOf[shard] = i + 1;
+        auto [place, added] = shardOfName.emplace(r_hashes[i], shard);
+        clash = clash || (!added && place->second != shard);
+    }
+    if (!clash) return;
+    for (std::size_t i = 0; i < r_hashes.size(); ++i) r_shardOf[i] = static_cast<std::uint32_t>(r_hashes[i] % r_count);
+    std::fill(r_endOf.begin(), r_endOf.end(), r_hashes.size());
+}
+
+}  // namespace
+
 void ZipExtraction::RunSharded(const Origin& r_origin, unsigned r_shards) {
     auto shards = std::make_shared<Shards>(r_origin, m_folder);
 
@@ -163,21 +195,23 @@ void ZipExtraction::RunSharded(const Origin& r_origin, unsigned r_shards) {
     // written by a shard that is ahead of the others.
     std::exception_ptr scanFailure;
     std::vector<std::size_t> hashes;
+    std::vector<std::uint64_t> weights;  // what an entry costs to write: its size and a file's making
     try {
         ArchiveReader reader = r_origin.Reader();
         while (std::optional<ArchiveEntry> entry = reader.Next()) {
             core::SafePath::Joined checked = core::SafePath::Relative(entry->name);
             if (!checked.ok()) throw core::Exception(checked.error);
             hashes.push_back(std::hash<std::string>{}(checked.relative.native()));
+            weights.push_back(static_cast<std::uint64_t>(std::max<std::int64_t>(entry->size.value_or(0), 0)) + 16384);
         }
         reader.Close();
     } catch (...) {
         scanFailure = std::current_exception();
     }
-
     shards->count = static_cast<unsigned>(std::clamp<std::size_t>(hashes.size() / kEntriesPerShard, 1, r_shards));
     shards->shardOf.reserve(hashes.size());
-    for (std::size_t hash : hashes) shards->shardOf.push_back(static_cast<std::uint32_t>(hash % shards->count));
+    shards->endOf.assign(shards->count, 0);
+    AssignRuns(shards->shardOf, shards->endOf, hashes, weights, shards->count);
 
     for (unsigned helper = 1; helper < shards->count; ++helper)
         core::ThreadPool::Shared().Run([shards] {

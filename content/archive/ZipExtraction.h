@@ -19,10 +19,11 @@ namespace GAME {
 // of any file at its place with the entry's full data, however large the header says it is. Entries that are neither
 // files nor folders (links, devices) are skipped. Nothing follows a link.
 //
-// With several threads the entries are spread over shards by target path, so entries naming
-// the same file are still written in archive order. Each shard reads the archive with its own
-// reader, and the calling thread works through shards too, so the extraction finishes even when
-// no pool thread is free to help. Names are checked for the whole archive before anything is
+// With several threads the entries are spread over shards in runs of archive order (by target
+// path when a name comes back in another run, so that entries naming the same file are still
+// written in archive order). Each shard reads the archive with its own reader, and the calling
+// thread works through shards too, so the extraction finishes even when no pool thread is free
+// to help. Names are checked for the whole archive before anything is
 // written: entries after a refused name or an unreadable header are never written, as when
 // reading one entry after another.
 class ZipExtraction {

@@ -14,6 +14,7 @@
 #include "platform/engine/Player.h"
 #include "tests/support/ArchiveBuilder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -241,6 +242,18 @@ TEST_F(ZipExtractionTest, ShardedExtractionWritesEveryEntryAndKeepsArchiveOrderP
         ASSERT_EQ(ReadText(sandbox / entry.name), entry.data) << entry.name;
     }
     EXPECT_EQ(ReadText(sandbox / "same.txt"), "second");
+}
+
+// Shards in runs of archive order, reading from the archive's file: every entry arrives, the
+// runs of large and small entries alike.
+TEST_F(ZipExtractionTest, ShardedExtractionFromTheFileWritesEveryEntry) {
+    std::vector<Entry> entries = ManyFiles(90);
+    for (int i = 0; i < 40; ++i) entries.push_back(Entry{"small/" + std::to_string(i), std::to_string(i)});
+    const Bytes archive = ArchiveBuilder::Zip(entries);
+    testsupport::WriteFile((sandbox / "in.zip").string(), std::string(archive.begin(), archive.end()));
+    GAME::ZipExtraction::FromFile(sandbox / "in.zip", sandbox / "out").Run(4);
+    for (const Entry& entry : entries) ASSERT_EQ(ReadText(sandbox / "out" / entry.name), entry.data) << entry.name;
+    EXPECT_THROW(GAME::ZipExtraction::FromFile(sandbox / "missing.zip", sandbox / "out").Run(4), std::exception);
 }
 
 TEST_F(ZipExtractionTest, ShardedExtractionWritesNothingAfterARefusedName) {
