@@ -110,7 +110,12 @@ bool CanonicalInteger(std::string_view r_token, std::string& r_out) {
 
 class Reader {
 public:
-    Reader(std::string_view r_text, TextPrivacy r_privacy) : m_text(r_text), m_privacy(r_privacy) {}
+    Reader(std::string_view r_text, TextPrivacy r_privacy) : m_text(r_text), m_privacy(r_privacy) {
+        // Children wait here until their container closes; an element takes at least a few
+        // characters of text, so this is about what a large text needs, and growing the stack
+        // by doubling would move every waiting child several times over.
+        m_children.reserve(r_text.size() / 32);
+    }
 
     JsonNode Run(bool r_bareValue) {
         const char* p = m_text.data();
