@@ -304,15 +304,22 @@ for path in sys.argv[1:]:
 PY
 }
 
-# The socket comparison lives beside the socket benchmark; it prints its rows as
-# "ROW<tab>path<tab>ours<tab>peer<tab>ratio".
+# The socket comparison lives beside the socket benchmark (bench/socket_compare.sh, which
+# interleaves its own rounds); its lines are taken into the table.
 section_sockets() {
-  local script="$root/bench/sockets_compare.sh"
-  if [ ! -x "$script" ]; then
-    row "TCP receive" "not run" "no bench/sockets_compare.sh" "-"
-    return
-  fi
-  BUILD_DIR="$build" ROUNDS="$rounds" "$script" | awk -F'\t' '$1 == "ROW" { print $2 "\t" $3 "\t" $4 "\t" $5 }' >>"$rows"
+  local script="$root/bench/socket_compare.sh"
+  [ -x "$script" ] || { row "TCP receive" "not run" "no bench/socket_compare.sh" "-"; return; }
+  "$script" "$build" "$((rounds > 5 ? rounds : 5))" >"$scratch/sockets.txt" 2>"$scratch/err.txt" ||
+    { tail -5 "$scratch/err.txt" >&2; exit 1; }
+  python3 - "$scratch/sockets.txt" >>"$rows" <<'PY'
+import re, sys
+for line in open(sys.argv[1]):
+    m = re.match(r"(TCP receive .*?)\s+([\d.]+) ms\s+([\d.]+) ms\s+([\d.]+)\s*$", line)
+    if m:
+        print("%s\t%s ms\tplain loopback pair, 64 KiB reads: %s ms\t%s" % m.groups())
+    elif line.startswith("TCP flood"):
+        print("%s\t%s\t-\t-" % tuple(line.strip().split(": ", 1)))
+PY
 }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)   ($(nproc) cores; rounds: $rounds)"

@@ -98,32 +98,47 @@ BENCHMARK(BM_GameFrameEventRaise)->Arg(10000);
 
 // 8 producer threads post as fast as they can while the main thread drains once per frame.
 // Items per second counts calls that ran on the main thread.
+// Eight producer threads post calls while the main thread drains them frame after frame, both
+// at once, as worker threads hand results over while the game runs. The producers live for the
+// whole benchmark (starting and joining threads is not timed); each iteration is one round in
+// which they post perFrame calls between them, timed until the main thread has run all of them.
 void BM_MainThreadQueue8Producers(benchmark::State& r_state) {
     World world;
     auto& dispatcher = VORODE::GameThreadSingleton::instance();
     world.player->SetFixedDeltaTime(1000.0f);
     constexpr int kProducers = 8;
-    const int perFrame = static_cast<int>(r_state.range(0));
+    const int perProducer = static_cast<int>(r_state.range(0)) / kProducers;
     std::atomic<std::int64_t> ran{0};
-    std::int64_t frames = 0;
-    for (auto _ : r_state) {
-        // One frame's worth: each producer posts perFrame/8 calls, then the frame drains them.
-        std::vector<std::jthread> producers;
-        std::atomic<int> ready{0};
-        for (int p = 0; p < kProducers; ++p)
-            producers.emplace_back([&] {
-                ready.fetch_add(1);
-                while (ready.load() < kProducers) {
-                }
-                for (int i = 0; i < perFrame / kProducers; ++i)
+    std::atomic<int> round{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::jthread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&] {
+            int seen = 0;
+            for (;;) {
+                while (round.load(std::memory_order_acquire) == seen && !stop.load(std::memory_order_acquire))
+                    std::this_thread::yield();
+                if (stop.load(std::memory_order_acquire)) return;
+                ++seen;
+                for (int i = 0; i < perProducer; ++i)
                     dispatcher.RunOnMainThread([&ran] { ran.fetch_add(1, std::memory_order_relaxed); });
-            });
-        producers.clear();
-        world.player->RunFrame(0.016f);
-        ++frames;
+            }
+        });
+    std::int64_t frames = 0;
+    std::int64_t expected = 0;
+    for (auto _ : r_state) {
+        expected += static_cast<std::int64_t>(perProducer) * kProducers;
+        round.fetch_add(1, std::memory_order_release);
+        while (ran.load(std::memory_order_relaxed) < expected) {
+            world.player->RunFrame(0.016f);
+            ++frames;
+        }
     }
+    stop.store(true, std::memory_order_release);
+    producers.clear();
+    if (ran.load() != expected) r_state.SkipWithError("calls were lost");
     r_state.SetItemsProcessed(ran.load());
-    r_state.counters["frames"] = static_cast<double>(frames);
+    r_state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MainThreadQueue8Producers)->Arg(200000)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -66,6 +66,8 @@ void BM_ReadUpdateState(benchmark::State& r_state) {
     const std::string& text = Text(static_cast<int>(r_state.range(0)));
     for (auto _ : r_state) {
         auto state = JsonTree::JsonConvert::FromJson<UpdateState>(text);
+        if (!state || state->abVersions.size() != static_cast<std::size_t>(r_state.range(0)))
+            r_state.SkipWithError("wrong result");
         benchmark::DoNotOptimize(state);
     }
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * text.size()));
@@ -75,8 +77,10 @@ BENCHMARK(BM_ReadUpdateState)->Apply(Sizes);
 
 void BM_ParseOurs(benchmark::State& r_state) {
     const std::string& text = Text(static_cast<int>(r_state.range(0)));
+    const auto members = static_cast<std::size_t>(r_state.range(0));
     for (auto _ : r_state) {
         JsonTree::JsonNode root = JsonTree::JsonNode::Parse(text);
+        if (root["abVersions"].Count() != members) r_state.SkipWithError("wrong result");
         benchmark::DoNotOptimize(root);
     }
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * text.size()));
@@ -86,10 +90,12 @@ BENCHMARK(BM_ParseOurs)->Apply(Sizes);
 
 void BM_ParseRapidJson(benchmark::State& r_state) {
     const std::string& text = Text(static_cast<int>(r_state.range(0)));
+    const auto members = static_cast<rapidjson::SizeType>(r_state.range(0));
     for (auto _ : r_state) {
         rapidjson::Document document;
         document.Parse(text.data(), text.size());
-        benchmark::DoNotOptimize(document.HasParseError());
+        if (document.HasParseError() || document["abVersions"].MemberCount() != members)
+            r_state.SkipWithError("wrong result");
     }
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * text.size()));
     r_state.SetComplexityN(r_state.range(0));
@@ -100,7 +106,8 @@ void BM_ParseNlohmann(benchmark::State& r_state) {
     const std::string& text = Text(static_cast<int>(r_state.range(0)));
     for (auto _ : r_state) {
         nlohmann::json document = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(document);
+        if (document["abVersions"].size() != static_cast<std::size_t>(r_state.range(0)))
+            r_state.SkipWithError("wrong result");
     }
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * text.size()));
     r_state.SetComplexityN(r_state.range(0));
@@ -125,14 +132,15 @@ const std::string& RecordsText() {
 template <class Parse>
 void RunRecords(benchmark::State& r_state, Parse&& r_parse) {
     const std::string& text = RecordsText();
-    for (auto _ : r_state) r_parse(text);
+    for (auto _ : r_state)
+        if (!r_parse(text)) r_state.SkipWithError("wrong result");
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * text.size()));
 }
 
 void BM_ParseRecordsOurs(benchmark::State& r_state) {
     RunRecords(r_state, [](const std::string& r_text) {
         JsonTree::JsonNode root = JsonTree::JsonNode::Parse(r_text);
-        benchmark::DoNotOptimize(root);
+        return root.Count() == 20000 && root[std::size_t{19999}]["tags"].Count() == 2;
     });
 }
 BENCHMARK(BM_ParseRecordsOurs)->Unit(benchmark::kMicrosecond);
@@ -141,7 +149,7 @@ void BM_ParseRecordsRapidJson(benchmark::State& r_state) {
     RunRecords(r_state, [](const std::string& r_text) {
         rapidjson::Document document;
         document.Parse(r_text.data(), r_text.size());
-        benchmark::DoNotOptimize(document.HasParseError());
+        return !document.HasParseError() && document.Size() == 20000 && document[19999]["tags"].Size() == 2;
     });
 }
 BENCHMARK(BM_ParseRecordsRapidJson)->Unit(benchmark::kMicrosecond);
@@ -149,7 +157,7 @@ BENCHMARK(BM_ParseRecordsRapidJson)->Unit(benchmark::kMicrosecond);
 void BM_ParseRecordsNlohmann(benchmark::State& r_state) {
     RunRecords(r_state, [](const std::string& r_text) {
         nlohmann::json document = nlohmann::json::parse(r_text);
-        benchmark::DoNotOptimize(document);
+        return document.size() == 20000 && document[19999]["tags"].size() == 2;
     });
 }
 BENCHMARK(BM_ParseRecordsNlohmann)->Unit(benchmark::kMicrosecond);

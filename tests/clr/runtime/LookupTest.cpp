@@ -160,7 +160,7 @@ TEST_F(ClrLookup, TheHostSurfaceDeclaresExactlyTheRowsOfTheInternalCallTable) {
     EXPECT_EQ(platform::clr::InternalCallTable::Mismatches(domain, loaded.hostSurface), std::vector<std::string>{});
     EXPECT_EQ(domain.DeclaredInternalCalls(loaded.game),
               (std::vector<std::string>{"GAME.Native::Add", "GAME.Native::Fail", "GAME.Native::Stack",
-                                        "GAME.Native::Apply"}));
+                                        "GAME.Native::Apply", "GAME.Native::AddRaw"}));
 }
 
 }  // namespace
