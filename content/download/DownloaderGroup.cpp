@@ -248,9 +248,11 @@ void DownloaderGroup::OnCompleteAll(const std::string& r_exception) {
     }
     m_token->cancel = true;
     m_blocks_queue.clear();
-    // The blocks still running stop writing now rather than at their next poll.
-    for (auto& block : m_blocks)
-        if (!block->m_completed) DownloaderManager::StopDownLoad(block.get());
+    // The blocks still running stop writing now rather than at their next poll. Last ones first:
+    // those still waiting for a slot are stopped before a running one gives its slot back, so
+    // the network never starts one of them on the way.
+    for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block)
+        if (!(*block)->m_completed) DownloaderManager::StopDownLoad(block->get());
     if (onCompleteAll) onCompleteAll(*this, std::make_exception_ptr(core::Exception(r_exception)));
     if (auto owner = listener.lock()) owner->OnComplete(r_exception);
 }
