@@ -6,7 +6,9 @@
 #include "boot/GameSettingNative.h"
 #include "boot/Main.h"
 #include "boot/services/NativeConfig.h"
+#include "bridges/AndroidActivity.h"
 #include "bridges/GamePlatform.h"
+#include "bridges/PlugIn.h"
 #include "content/res/EABLoadType.h"
 #include "content/res/ResManager.h"
 #include "core/calltable/InterClassHelper.h"
@@ -14,15 +16,25 @@
 #include "core/util/Exception.h"
 #include "core/util/ZADozodi.h"
 #include "platform/clr/Runtime.h"
+#include "platform/device/Device.h"
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/RuntimePlatform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/image/Texture.h"
+#include "platform/java/JavaBridge.h"
 #include "platform/log/Log.h"
 #include "scripthost/HostSideObjects.h"
 
 namespace GAME {
 
 namespace {
+
+// The engine's numbers of the mobile players.
+constexpr std::int32_t kIPhone = 8;
+constexpr std::int32_t kAndroid = 11;
 
 struct Statics {
     std::int32_t enableLogType = 0;
@@ -86,8 +98,31 @@ void HotfixHelper::DestrotGameStartObject() {
 }
 
 float HotfixHelper::GetKeyboardHeight() {
-    // The host runs as a desktop player: no soft keyboard covers the view.
-    return 0.0f;
+    const std::int32_t running = platform::engine::RuntimePlatform();
+    if (running != kAndroid && running != kIPhone) return 0.0f;
+    // The part of the screen the soft keyboard covers: the screen height minus the visible display
+    // frame of the player's view. Java's local references are released by the bridge on every
+    // path; a failure reaches the caller.
+    platform::java::JavaBridge& java = GAMEPLATFORM::AndroidActivity::Bridge();
+    platform::java::JavaObjectRef activity = GAMEPLATFORM::AndroidActivity::Current(java);
+    platform::java::JavaObjectRef player = GAMEPLATFORM::PlugIn::Expect<platform::java::JavaObjectRef>(
+        java.GetField(activity, GAMEPLATFORM::AndroidActivity::PLAYER_FIELD,
+                      GAMEPLATFORM::AndroidActivity::PLAYER_SIGNATURE),
+        "the activity's player");
+    platform::java::JavaObjectRef view = GAMEPLATFORM::PlugIn::Expect<platform::java::JavaObjectRef>(
+        java.CallMethod(player, "getView", "()Landroid/view/View;", {}), "getView");
+    platform::java::JavaObjectRef frame = java.NewObject("android.graphics.Rect", "()V", {});
+    const platform::java::JavaValue args[] = {frame};
+    java.CallMethod(view, "getWindowVisibleDisplayFrame", "(Landroid/graphics/Rect;)V", args);
+    const std::int32_t visible =
+        GAMEPLATFORM::PlugIn::Expect<std::int32_t>(java.CallMethod(frame, "height", "()I", {}), "height");
+    return static_cast<float>(platform::device::Current().screenHeight() - visible);
+}
+
+std::shared_ptr<platform::image::Texture> HotfixHelper::GetAppIcon() {
+    auto asset = platform::engine::As<platform::engine::TextAsset>(
+        platform::engine::BuiltinResources::Load("Config/icon", &platform::engine::TextAsset::StaticType()));
+    return asset ? platform::image::Texture::Decode(asset->bytes()) : nullptr;
 }
 
 void HotfixHelper::RegisterPersistentObject(platform::engine::SceneObject& r_go) {

@@ -14,6 +14,9 @@ namespace platform::engine {
 class AsyncOperation;
 class SceneObject;
 }  // namespace platform::engine
+namespace platform::image {
+class Texture;
+}  // namespace platform::image
 
 namespace GAME {
 
@@ -54,8 +57,11 @@ public:
     // Destroys the start scene's entry object when it is alive, lets unused assets go and
     // collects garbage.
     static void DestrotGameStartObject();
-    // The screen height minus the visible display frame on a mobile device; 0 elsewhere.
+    // The screen height minus the visible display frame of the player's view on a mobile
+    // device (through the Java side; a failure reaches the caller); 0 elsewhere.
     static float GetKeyboardHeight();
+    // The built-in resource "Config/icon" as a texture; none when missing or no image.
+    static std::shared_ptr<platform::image::Texture> GetAppIcon();
     // Starts the restart in place (loading scene, release of the persistent objects and bundles,
     // main scene) and returns at once; a failure goes to the error log.
     static void RestartMainScene(std::string r_path_loading_scene, std::string r_name_loading_scene);

@@ -9,12 +9,18 @@
 #include "boot/HotfixHelper.h"
 #include "platform/clr/InternalCallTable.h"
 #include "platform/clr/ManagedThrow.h"
+#include "platform/image/Texture.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/HostHandles.h"
 #include "scripthost/HostSideObjects.h"
 #include "scripthost/ManagedSceneObject.h"
+#include "scripthost/delegates/ManagedDelegates.h"
+#include "scripthost/types/TypeWords.h"
 
 namespace GAME {
 namespace {
+
+using platform::clr::ManagedRef;
 
 std::int32_t GetLogType() { return HotfixHelper::enableLogType(); }
 void SetLogType(std::int32_t r_flags) { HotfixHelper::SetEnableLogType(r_flags); }
@@ -27,6 +33,13 @@ std::string AssetBundleVersion(std::string r_fullName) { return HotfixHelper::Ge
 void QuitGame() { HotfixHelper::QuitGame(); }
 void DestrotGameStartObject() { HotfixHelper::DestrotGameStartObject(); }
 float GetKeyboardHeight() { return HotfixHelper::GetKeyboardHeight(); }
+// The icon crosses as its handle and size; the managed side makes the texture face.
+void AppIcon(ManagedRef r_done) {
+    std::shared_ptr<platform::image::Texture> icon = HotfixHelper::GetAppIcon();
+    auto done = IL::WrapDelegate<IL::Action<IL::words::Long, IL::words::Int, IL::words::Int>>(
+        IL::ClrController::appDomain(), std::move(r_done));
+    done(icon ? IL::HostHandles::Take(icon) : 0, icon ? icon->width() : 0, icon ? icon->height() : 0);
+}
 void DeleteAllAssetsRecords() { HotfixHelper::DeleteAllAssetsRecords(); }
 void Restart(std::string r_path, std::string r_name) {
     HotfixHelper::RestartMainScene(std::move(r_path), std::move(r_name));
@@ -66,6 +79,7 @@ const InternalCallRow g_rows[] = {
     {"GAME.HotfixHelper::QuitGame", BindInternalCall<&QuitGame>()},
     {"GAME.HotfixHelper::DestrotGameStartObject", BindInternalCall<&DestrotGameStartObject>()},
     {"GAME.HotfixHelper::GetKeyboardHeight", BindInternalCall<&GetKeyboardHeight>()},
+    {"GAME.HotfixHelper::AppIcon", BindInternalCall<&AppIcon>()},
     {"GAME.HotfixHelper::DeleteAllAssetsRecords", BindInternalCall<&DeleteAllAssetsRecords>()},
     {"GAME.HotfixHelper::Restart", BindInternalCall<&Restart>()},
     {"GAME.HotfixHelper::Register", BindInternalCall<&Register>()},

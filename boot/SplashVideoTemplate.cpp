@@ -57,13 +57,14 @@ bool SplashVideoTemplate::Run(SceneObject* r_canvas) {
 }
 
 void SplashVideoTemplate::OnLoopPoint() {
-    // A looping start clip comes here at every turn; only the first one ends the splash.
-    if (m_reported) return;
-    m_reported = true;
+    // A looping start clip comes here at every turn: each turn shows the end part again, only the
+    // first one ends the splash.
     if (SceneObject* end = m_end.Get()) {
         end->SetActive(true);
         if (auto* video = end->GetComponent<VideoPlayer>(); video != nullptr && !video->clip.empty()) video->Play();
     }
+    if (m_reported) return;
+    m_reported = true;
     ReportCompleted();
 }
 

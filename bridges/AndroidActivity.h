@@ -13,6 +13,9 @@ public:
     static constexpr std::string_view HOLDER_CLASS = "com.corvan.game.GameActivity";
     static constexpr std::string_view FIELD = "currentActivity";
     static constexpr std::string_view FIELD_SIGNATURE = "Landroid/app/Activity;";
+    // The activity's engine player (its view is what the game is drawn into).
+    static constexpr std::string_view PLAYER_FIELD = "mGamePlayer";
+    static constexpr std::string_view PLAYER_SIGNATURE = "Lcom/corvan/game/GamePlayer;";
 
     AndroidActivity() = delete;
 

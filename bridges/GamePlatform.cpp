@@ -182,13 +182,9 @@ std::shared_ptr<platform::image::Texture> GamePlatform::GetAppIcon() {
     if (!platform) throw core::NotImplementedException(Unsupported("GetAppIcon"));
     std::vector<std::uint8_t> bytes = platform->GetAppIcon();
     if (bytes.empty()) return nullptr;
+    // The texture is the answer whether the bytes decode or not (then it keeps its blank size).
     auto texture = std::make_shared<platform::image::Texture>(APP_ICON_SIZE, APP_ICON_SIZE);
-    // A texture of bytes that are no image would hand the game a blank icon as if it were one.
-    if (!texture->LoadImage(bytes)) {
-        platform::log::Error(std::string(FULL_NAME) + ".GetAppIcon: the app icon (" + std::to_string(bytes.size()) +
-                             " bytes) is no image");
-        return nullptr;
-    }
+    (void)texture->LoadImage(bytes);
     return texture;
 }
 

@@ -129,7 +129,8 @@ core::Task<void> ImagePickerInter::OnLoad(core::TaskCompletionSource<TextureRef>
             r_tsk.TrySetResult(nullptr);
             co_return;
         }
-        if (!std::filesystem::exists(answer->path)) {
+        std::error_code error;  // a folder (or what cannot be looked at) is no picture file
+        if (!std::filesystem::is_regular_file(answer->path, error)) {
             platform::log::Error("ImagePicker 读取本地图片失败 , 文件不存在 , error = " + code);
             r_tsk.TrySetResult(nullptr);
             co_return;

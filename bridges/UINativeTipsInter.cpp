@@ -48,6 +48,11 @@ void UINativeTipsInter::CreateInstance() {
     if (parent == nullptr) return;
     platform::engine::SceneObject* made = platform::engine::BuiltinTemplates::Instantiate(TEMPLATE, *parent);
     if (made == nullptr) return;
+    // The panel stands at its parent's origin, unturned and at scale one, wherever the template
+    // placed it.
+    made->transform.localPosition = {};
+    made->transform.localEulerAngles = {};
+    made->transform.localScale = {1.0f, 1.0f, 1.0f};
     UINativeTipsInter* panel = made->GetComponent<UINativeTipsInter>();
     if (panel == nullptr) {
         player->Destroy(*made);

@@ -6,8 +6,14 @@
 
 #include "boot/HotfixHelper.h"
 #include "core/lifecycle/PersistentObjectManager.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Bundle.h"
+#include "platform/image/Texture.h"
+#include "platform/java/JavaBridge.h"
+#include "platform/jvm/JvmRuntime.h"
 #include "tests/boot/BootFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 
@@ -87,6 +93,36 @@ TEST_F(HotfixHelperTest, ARestartWithoutASceneBundleFailsAndLeavesTheSceneInPlac
     EXPECT_EQ(player().sceneName(), "GameScene");
     EXPECT_TRUE(
         HasLine(platform::log::Level::Error, "重启游戏失败，加载不到loading场景，path=Loading/NotScene，name=Loading"));
+}
+
+TEST_F(HotfixHelperTest, TheAppIconIsTheBuiltInConfigIconOrNone) {
+    testsupport::TempDir resources{"gamehost-resources"};
+    platform::device::Current().settings().Set("resources_path", resources.path());
+    EXPECT_EQ(HotfixHelper::GetAppIcon(), nullptr) << "missing";
+    testsupport::WriteFile(resources.path() + "/Config/icon.png", testsupport::PngBytes(3, 2));
+    std::shared_ptr<platform::image::Texture> icon = HotfixHelper::GetAppIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->width(), 3);
+    EXPECT_EQ(icon->height(), 2);
+    platform::engine::BuiltinResources::ResetForTesting();
+}
+
+// The soft keyboard's height: the screen below the visible frame of the player's view, asked of
+// the Java side on a mobile player; a missing Java side reaches the caller.
+TEST_F(HotfixHelperTest, TheKeyboardHeightIsTheScreenBelowThePlayerViewsVisibleFrame) {
+    platform::device::Current().settings().Set("platform", "LinuxPlayer");
+    EXPECT_EQ(HotfixHelper::GetKeyboardHeight(), 0.0f);
+    platform::device::Current().settings().Set("platform", "Android");
+    EXPECT_THROW(HotfixHelper::GetKeyboardHeight(), platform::java::JavaException);
+
+    platform::java::JavaBridge& java = platform::jvm::JvmRuntime::Start({.classPath = {GAMEHOST_STANDIN_CLASSES}});
+    platform::java::SetCurrent(&java);
+    platform::device::Current().settings().Set("screen_height", "1080");
+    EXPECT_EQ(HotfixHelper::GetKeyboardHeight(), 0.0f) << "no keyboard shown";
+    const platform::java::JavaValue shown[] = {std::int32_t{300}};
+    java.CallStatic("android.view.View", "showKeyboard", "(I)V", shown);
+    EXPECT_EQ(HotfixHelper::GetKeyboardHeight(), 300.0f);
+    platform::java::SetCurrent(nullptr);
 }
 
 TEST_F(HotfixHelperTest, ATypeNeedsTheTableOrALoadedAssembly) {

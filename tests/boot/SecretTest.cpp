@@ -117,6 +117,7 @@ TEST_F(SecretTest, EveryBlobReadIsANewArray) {
 TEST(EditorConfigTest, APlayerBuildAnswersTheDefault) {
     EXPECT_FALSE(GAME::EditorConfig::GetValue(GAME::EditorConfigType::Dll读本地, false));
     EXPECT_TRUE(GAME::EditorConfig::GetValue(GAME::EditorConfigType::Dll读本地, true));
+    EXPECT_EQ(GAME::EditorConfig::instance(), nullptr) << "no asset in a player build";
 }
 
 }  // namespace

@@ -441,6 +441,13 @@ TEST_F(SplashTest, AVideoSplashPlaysTheRootsPlayerWithoutAStartChildAndReportsIt
     EXPECT_EQ(m_completions, 1);
     EXPECT_TRUE(end->activeSelf());
     EXPECT_TRUE(end->GetComponent<platform::engine::VideoPlayer>()->isPlaying());
+    // The end part stops; the start clip's next turn shows it again.
+    auto* outro = end->GetComponent<platform::engine::VideoPlayer>();
+    outro->Stop();
+    end->SetActive(false);
+    Frames(2, 0.5f);
+    EXPECT_TRUE(end->activeSelf()) << "the second loop point shows the end part again";
+    EXPECT_TRUE(outro->isPlaying());
     Frames(4, 0.5f);
     EXPECT_EQ(m_completions, 1) << "the looping start clip reports nothing more";
 }

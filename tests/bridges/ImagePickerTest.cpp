@@ -89,9 +89,11 @@ TEST_F(ImagePickerTest, EveryFailedAnswerIsLoggedAndGivesNone) {
         {3, m_picture, "ImagePicker 读取本地图片失败 , error = 3"},
         {0, DataPath() + "/missing.png", "ImagePicker 读取本地图片失败 , 文件不存在 , error = 0"},
         {0, "", "ImagePicker 读取本地图片失败 , 文件不存在 , error = 0"},
+        {0, DataPath(), "ImagePicker 读取本地图片失败 , 文件不存在 , error = 0"},  // a folder
         {0, garbage, "ImagePicker 读取本地图片失败 , error = 0"},
     };
     for (const Case& c : cases) {
+        log().Clear();
         auto picked = ImagePicker::LoadFromAlbum(4, 4);
         Answer(c.code, c.path);
         ASSERT_TRUE(Done(picked)) << c.path;

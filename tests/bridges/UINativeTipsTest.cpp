@@ -26,6 +26,10 @@ protected:
                                    [this](SceneObject& r_parent) -> SceneObject& {
                                        SceneObject& root = player().CreateObject("UINativeTips");
                                        root.SetParent(&r_parent);
+                                       // A placement of the template's own, which the panel drops.
+                                       root.transform.localPosition = {10.0f, -4.0f, 2.0f};
+                                       root.transform.localEulerAngles = {0.0f, 0.0f, 90.0f};
+                                       root.transform.localScale = {2.0f, 2.0f, 2.0f};
                                        SceneObject& button = player().CreateObject("Button");
                                        button.SetParent(&root);
                                        auto& label = button.AddComponent<platform::engine::Text>();
@@ -62,6 +66,10 @@ TEST_F(UINativeTipsTest, AnEmptyButtonCaptionShowsTheTemplatesOwnLabel) {
     EXPECT_EQ(Shown().m_caption_positive->text, "重試");
     EXPECT_EQ(Shown().m_caption->text, "first");
     EXPECT_EQ(Shown().sceneObject().parent(), m_parent);
+    const platform::engine::Transform& placed = Shown().sceneObject().transform;
+    EXPECT_EQ(placed.localPosition, platform::engine::Vector3{});
+    EXPECT_EQ(placed.localEulerAngles, platform::engine::Vector3{});
+    EXPECT_EQ(placed.localScale, (platform::engine::Vector3{1.0f, 1.0f, 1.0f}));
     UINativeTips::Hide();
     for (const char* label : {"", "x"}) {
         auto confirmed = UINativeTips::Show("text", label);

@@ -2,6 +2,7 @@ using System;
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using System.Threading.Tasks;
+using Engine;
 
 namespace GAME
 {
@@ -73,6 +74,16 @@ namespace GAME
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern float GetKeyboardHeight();
+
+        // The built-in icon "Config/icon"; null when missing.
+        public static Texture2D GetAppIcon()
+        {
+            Texture2D icon = null;
+            AppIcon((r_handle, r_width, r_height) => icon = Texture2D.FromHost(r_handle, r_width, r_height));
+            return icon;
+        }
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void AppIcon(Action<long, int, int> r_done);
 
         // Starts the restart of the client in place and returns at once.
         public static void RestartMainScene(string r_path_loading_scene, string r_name_loading_scene)

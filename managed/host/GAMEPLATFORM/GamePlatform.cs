@@ -47,7 +47,7 @@ namespace GAMEPLATFORM
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void ExitApplication();
 
-        // None when the device has no icon, or its bytes are no image.
+        // None when the device has no icon; bytes that are no image give a blank texture.
         public static Texture2D GetAppIcon()
         {
             Texture2D icon = null;

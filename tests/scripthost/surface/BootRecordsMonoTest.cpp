@@ -67,6 +67,7 @@ TEST_F(BootRecordsOnMono, InterpretedCodeReadsTheUpdateRecordsThroughTheHotfixHe
     setting.qpVersions.Set("a.zip", "M1");
     setting.abVersions.Set("ui/a_ab", "MD5A");
     PROGRAM::Main::SetUrlDownload("http://ab/A/7/f20/Android");
+    platform::device::Current().settings().Set("platform", "LinuxPlayer");  // no soft keyboard
     EXPECT_EQ(Text("HelperRecords"), "f20|pkg-1|QPKEY|a.zip=M1|http://ab/A/7/f20/Android|MD5A|||True|False|False|1|0");
     EXPECT_EQ(setting.qpVersions.size(), 1u) << "the game's copy is its own";
     EXPECT_EQ(GAME::HotfixHelper::enableLogType(), 1);
