@@ -33,8 +33,8 @@ IBranchIOListenerAdaptor::Adaptor::Adaptor(platform::clr::Domain& r_appDomain, p
                                           r_appDomain.FullName(type) + "没有实现函数" + missing);
 }
 
-void IBranchIOListenerAdaptor::Adaptor::OnInitFinished(const std::string& r_params) {
-    const Value args[] = {Value(r_params)};
+void IBranchIOListenerAdaptor::Adaptor::OnInitFinished(const std::optional<std::string>& r_params) {
+    const Value args[] = {r_params ? Value(*r_params) : Value()};
     Call(*m_appdomain, m_methodOnInitFinished, m_instance, args);
 }
 

@@ -21,7 +21,7 @@ public:
     public:
         Adaptor(platform::clr::Domain& r_appDomain, platform::clr::ManagedRef r_instance);
 
-        void OnInitFinished(const std::string& r_params) override;
+        void OnInitFinished(const std::optional<std::string>& r_params) override;
         void OnCreateUrlComplete(const std::string& r_url, const std::string& r_error,
                                  std::int32_t r_error_code) override;
 

@@ -15,9 +15,9 @@ IPushNotificationListenerAdapter::Adaptor::Adaptor(platform::clr::Domain& r_appd
     m_methodOnMessageReceive = Helper::FindInterfaceMethod(r_appdomain, type, listener, "OnMessageReceive", 2);
 }
 
-void IPushNotificationListenerAdapter::Adaptor::OnTokenRefresh(const std::string& r_token, std::int32_t r_error,
-                                                               const std::string& r_exception) {
-    const Value args[] = {Value(r_token), Value(r_error), Value(r_exception)};
+void IPushNotificationListenerAdapter::Adaptor::OnTokenRefresh(const std::optional<std::string>& r_token,
+                                                               std::int32_t r_error, const std::string& r_exception) {
+    const Value args[] = {r_token ? Value(*r_token) : Value(), Value(r_error), Value(r_exception)};
     Helper::Invoke(m_methodOnTokenRefresh, m_appdomain, Value(m_instance), args);
 }
 

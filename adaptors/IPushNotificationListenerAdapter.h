@@ -22,7 +22,8 @@ public:
     public:
         Adaptor(platform::clr::Domain& r_appdomain, platform::clr::ManagedRef r_instance);
 
-        void OnTokenRefresh(const std::string& r_token, std::int32_t r_error, const std::string& r_exception) override;
+        void OnTokenRefresh(const std::optional<std::string>& r_token, std::int32_t r_error,
+                            const std::string& r_exception) override;
         bool OnMessageReceive(GAME::PushMessageType r_message_type, const std::string& r_message) override;
 
     private:

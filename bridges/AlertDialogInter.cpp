@@ -73,12 +73,12 @@ void AlertDialogInter::OnShow(const std::shared_ptr<JsonTree::JsonNode>& r_arg) 
     JavaObjectRef activity = AndroidActivity::Current(java);
     // The runnable reads the texts on the UI thread; the game may reuse its builder meanwhile.
     JsonTree::JsonNode texts = *r_arg;
-    java.RunOnUiThread([activity = std::move(activity), texts = std::move(texts)]() mutable {
+    AndroidActivity::RunOnUiThread(java, activity, [activity, texts = std::move(texts)]() mutable {
         try {
             Build(activity, texts);
             activity.reset();
         } catch (...) {
-            platform::log::Error("AlertDialogInter.OnShow failed: " + core::ExceptionReport(std::current_exception()));
+            platform::log::Error("AlertDialogInter.OnShow 失败 : " + core::ExceptionReport(std::current_exception()));
             OnShowFinish(0);
         }
     });

@@ -1,6 +1,7 @@
 #include "bridges/AndroidActivity.h"
 
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace GAMEPLATFORM {
@@ -18,6 +19,18 @@ platform::java::JavaObjectRef AndroidActivity::Current(platform::java::JavaBridg
         throw platform::java::JavaException("java.lang.NullPointerException: no current activity in " +
                                             std::string(HOLDER_CLASS));
     return *activity;
+}
+
+void AndroidActivity::RunOnUiThread(platform::java::JavaBridge& r_bridge,
+                                    const platform::java::JavaObjectRef& r_activity, std::function<void()> r_work) {
+    platform::java::JavaObjectRef runnable = r_bridge.NewProxy(
+        "java.lang.Runnable",
+        platform::java::MakeProxyHandler([work = std::move(r_work)](std::string_view r_method, auto) {
+            if (r_method == "run") work();
+            return platform::java::JavaValue();
+        }));
+    const platform::java::JavaValue args[] = {runnable};
+    r_bridge.CallMethod(r_activity, "runOnUiThread", "(Ljava/lang/Runnable;)V", args);
 }
 
 }  // namespace GAMEPLATFORM

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/java/JavaBridge.h"
@@ -23,6 +24,9 @@ public:
     static platform::java::JavaBridge& Bridge();
     // The current activity; throws JavaException when there is none.
     static platform::java::JavaObjectRef Current(platform::java::JavaBridge& r_bridge);
+    // Hands r_work to the activity's "runOnUiThread" as a runnable: it runs on the app's UI thread.
+    static void RunOnUiThread(platform::java::JavaBridge& r_bridge, const platform::java::JavaObjectRef& r_activity,
+                              std::function<void()> r_work);
 };
 
 }  // namespace GAMEPLATFORM

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridges/IBranchIOPlatform.h"
+#include "listeners/IBranchIOListener.h"
 #include "core/json/JsonNode.h"
 
 namespace GAME {
@@ -23,13 +24,8 @@ public:
     static constexpr std::string_view CLASS_NAME = "GAMEPLATFORM.BranchIOInter";
     static constexpr std::int32_t NO_PLATFORM_ERROR = -10001;
 
-    class Listener {
-    public:
-        virtual ~Listener() = default;
-        virtual void OnInitFinished(const std::optional<std::string>& r_params) = 0;
-        virtual void OnCreateUrlComplete(const std::string& r_url, const std::string& r_error,
-                                         std::int32_t r_error_code) = 0;
-    };
+    // One listener type, whoever implements it (an interpreted listener's adaptor among them).
+    using Listener = IBranchIOListener;
     // Link parameters in the caller's order.
     using Params = std::vector<std::pair<std::string, std::string>>;
 

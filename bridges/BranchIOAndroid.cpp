@@ -80,14 +80,13 @@ void BranchIO_Android::CreateUrl(const std::string& r_identifier, const std::str
                   {r_identifier, r_title, r_description, r_imageUrl, r_params});
 }
 
+std::shared_ptr<IBranchIOPlatform> BranchIOInter::CreatePlatform() { return std::make_shared<BranchIO_Android>(); }
+
 namespace {
 
 const GAME::CallTableRow g_createPlatform(
     "GAMEPLATFORM.BranchIOInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) {
-        std::shared_ptr<IBranchIOPlatform> platform = std::make_shared<BranchIO_Android>();
-        return core::Value(std::move(platform));
-    },
+    [](const core::Value&, std::span<const core::Value>) { return core::Value(BranchIOInter::CreatePlatform()); },
     [] { return platform::java::Current() != nullptr; });
 
 }  // namespace

@@ -30,4 +30,13 @@ private:
     CreateUrlListener m_onCreateUrlListener;
 };
 
+// The deep-link service's implementation class, found through the call table under
+// "GAMEPLATFORM.BranchIOInter" / "CreatePlatform" (the key is written so).
+class BranchIOInter {
+public:
+    BranchIOInter() = delete;
+    // A new Android implementation.
+    static std::shared_ptr<IBranchIOPlatform> CreatePlatform();
+};
+
 }  // namespace GAME

@@ -22,14 +22,8 @@ public:
     static constexpr std::int32_t NO_PLATFORM_ERROR = -999;
     static constexpr float MIN_DELAY = 0.1f;
 
-    class IListener {
-    public:
-        virtual ~IListener() = default;
-        // r_error non-zero: no token, r_exception says why.
-        virtual void OnTokenRefresh(const std::optional<std::string>& r_token, std::int32_t r_error,
-                                    const std::string& r_exception) = 0;
-        virtual bool OnMessageReceive(MessageType r_message_type, const std::string& r_message) = 0;
-    };
+    // One listener type, whoever implements it (an interpreted listener's adaptor among them).
+    using IListener = IPushNotificationListener;
 
     PushNotification() = delete;
 

@@ -73,14 +73,13 @@ bool Android::ContainsPermission() {
 
 void Android::OpenSettings() { g_plugIn.Call("OpenSettings", "()V"); }
 
+std::shared_ptr<IPlatform> PushNotificationInter::CreatePlatform() { return std::make_shared<Android>(); }
+
 namespace {
 
 const GAME::CallTableRow g_createPlatform(
     "GAME.NOTIFICATION.PushNotificationInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) {
-        std::shared_ptr<IPlatform> platform = std::make_shared<Android>();
-        return core::Value(std::move(platform));
-    },
+    [](const core::Value&, std::span<const core::Value>) { return core::Value(PushNotificationInter::CreatePlatform()); },
     [] { return platform::java::Current() != nullptr; });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <string_view>
 
 #include "bridges/PushNotificationIPlatform.h"
@@ -22,6 +24,15 @@ public:
     bool ContainsNotificationDelay(std::int32_t r_id) override;
     bool ContainsPermission() override;
     void OpenSettings() override;
+};
+
+// The push service's implementation class, found through the call table
+// ("GAME.NOTIFICATION.PushNotificationInter" / "CreatePlatform").
+class PushNotificationInter {
+public:
+    PushNotificationInter() = delete;
+    // A new Android implementation.
+    static std::shared_ptr<IPlatform> CreatePlatform();
 };
 
 }  // namespace GAME::NOTIFICATION

@@ -4,10 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace GAME {
+#include "listeners/IPushNotificationListener.h"
 
-// The app's state when a push message arrived, as the plug-in reports it (taken unchecked).
-enum class PushMessageType : std::int32_t { AWAKE = 0, BACKGROUND = 1, INACTIVE = 2 };
+namespace GAME {
 
 namespace NOTIFICATION {
 

@@ -15,7 +15,7 @@ using platform::java::JavaValue;
 
 void ToastInter::Show(const std::string& r_context) {
     platform::java::JavaBridge& java = AndroidActivity::Bridge();
-    java.RunOnUiThread([r_context] {
+    AndroidActivity::RunOnUiThread(java, AndroidActivity::Current(java), [r_context] {
         try {
             platform::java::JavaBridge& ui = AndroidActivity::Bridge();
             JavaObjectRef activity = AndroidActivity::Current(ui);
@@ -29,7 +29,7 @@ void ToastInter::Show(const std::string& r_context) {
                 throw platform::java::JavaException("java.lang.NullPointerException: makeText answered null");
             ui.CallMethod(*made, "show", "()V", {});
         } catch (...) {
-            platform::log::Error("ToastInter.Show failed: " + core::ExceptionReport(std::current_exception()));
+            platform::log::Error("ToastInter.Show 失败 : " + core::ExceptionReport(std::current_exception()));
         }
     });
 }

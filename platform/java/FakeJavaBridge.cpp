@@ -5,8 +5,10 @@ namespace {
 
 class FakeObject final : public JavaObject {
 public:
-    explicit FakeObject(std::string r_interface) : interfaceName(std::move(r_interface)) {}
+    explicit FakeObject(std::string r_interface, std::shared_ptr<ProxyHandler> r_handler = nullptr)
+        : interfaceName(std::move(r_interface)), handler(std::move(r_handler)) {}
     std::string interfaceName;
+    std::shared_ptr<ProxyHandler> handler;  // for a proxy
 };
 
 }  // namespace
@@ -36,6 +38,14 @@ JavaValue FakeJavaBridge::CallMethod(const JavaObjectRef& r_object, std::string_
         m_calls.push_back(Call{std::string(), std::string(r_method), std::string(r_signature),
                                std::vector<JavaValue>(r_args.begin(), r_args.end())});
         if (auto found = m_methods.find(r_method); found != m_methods.end()) handler = found->second;
+        // An activity's runOnUiThread with a runnable proxy: queued for PumpUiThread, as the
+        // activity's UI thread would run it.
+        if (!handler && r_method == "runOnUiThread" && !r_args.empty())
+            if (auto* runnable = std::get_if<JavaObjectRef>(&r_args[0]))
+                if (auto* proxy = dynamic_cast<FakeObject*>(runnable->get()); proxy != nullptr && proxy->handler) {
+                    m_uiWork.push_back([handler = proxy->handler] { handler->Invoke("run", {}); });
+                    return JavaValue{};
+                }
     }
     return handler ? handler(r_object, r_args) : JavaValue{};
 }
@@ -72,8 +82,8 @@ JavaValue FakeJavaBridge::GetStaticField(std::string_view r_class, std::string_v
 
 JavaObjectRef FakeJavaBridge::NewProxy(std::string_view r_interface, std::shared_ptr<ProxyHandler> r_handler) {
     std::scoped_lock lock(m_mutex);
-    m_proxies.emplace_back(std::string(r_interface), std::move(r_handler));
-    return std::make_shared<FakeObject>(std::string(r_interface));
+    m_proxies.emplace_back(std::string(r_interface), r_handler);
+    return std::make_shared<FakeObject>(std::string(r_interface), std::move(r_handler));
 }
 
 void FakeJavaBridge::RunOnUiThread(std::function<void()> r_work) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bridges/AlertDialog.h"
+#include "bridges/AndroidActivity.h"
 #include "bridges/CurrentRegion.h"
 #include "bridges/GamePlatform.h"
 #include "bridges/InAppReview.h"
@@ -37,7 +38,8 @@ protected:
     // Waits until the UI thread ran what was handed to it so far (it runs work in order).
     void DrainUiThread() {
         std::promise<void> ran;
-        m_java.RunOnUiThread([&] { ran.set_value(); });
+        GAMEPLATFORM::AndroidActivity::RunOnUiThread(m_java, GAMEPLATFORM::AndroidActivity::Current(m_java),
+                                                     [&] { ran.set_value(); });
         ran.get_future().wait();
     }
     void Answer(const char* r_key, const char* r_method, const char* r_signature, JavaValue r_value) {

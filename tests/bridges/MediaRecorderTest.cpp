@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bridges/MediaRecorder.h"
-#include "bridges/MediaRecorderAndroid.h"
+#include "bridges/MediaRecorderInter.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "platform/clock/Clock.h"

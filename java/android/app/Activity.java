@@ -9,6 +9,14 @@ import com.corvan.game.StandIn;
 // Stand-in of an activity: resources with an "app_icon" mipmap, a package manager with a launch
 // intent, and an application of the same package.
 public class Activity extends Context {
+    // The app's UI thread: one thread that runs what is handed to runOnUiThread, in order.
+    private static final java.util.concurrent.ExecutorService uiThread =
+        java.util.concurrent.Executors.newSingleThreadExecutor(r -> {
+            Thread thread = new Thread(r, "ui");
+            thread.setDaemon(true);
+            return thread;
+        });
+
     private final Application application;
     private final Resources resources = new Resources();
 
@@ -21,6 +29,8 @@ public class Activity extends Context {
     public Context getApplicationContext() { return application; }
     public Resources getResources() { return resources; }
     public PackageManager getPackageManager() { return new PackageManager(); }
+
+    public final void runOnUiThread(Runnable action) { uiThread.execute(action); }
 
     public void startActivity(Intent intent) {
         StandIn.record("startActivity(" + intent.getPackage() + "," + intent.getFlags() + ")");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridges/AlertDialogInter.h"
+#include "bridges/AndroidActivity.h"
 #include "bridges/AppleInter.h"
 #include "bridges/BranchIO.h"
 #include "bridges/GamePlatform.h"
@@ -65,7 +66,8 @@ protected:
     }
     static void DrainUiThread(platform::java::JavaBridge& r_java) {
         std::promise<void> ran;
-        r_java.RunOnUiThread([&] { ran.set_value(); });
+        GAMEPLATFORM::AndroidActivity::RunOnUiThread(r_java, GAMEPLATFORM::AndroidActivity::Current(r_java),
+                                                     [&] { ran.set_value(); });
         ran.get_future().wait();
     }
     static std::string Result(const std::string& r_name) { return Call("Result", {Value(r_name)}); }

@@ -1,4 +1,4 @@
-#include "bridges/MediaRecorderAndroid.h"
+#include "bridges/MediaRecorderInter.h"
 
 #include <chrono>
 #include <memory>
@@ -12,7 +12,7 @@
 namespace GAME {
 namespace {
 
-constexpr GAMEPLATFORM::PlugIn g_plugIn{MediaRecorderAndroid::CLASS_NAME};
+constexpr GAMEPLATFORM::PlugIn g_plugIn{MediaRecorderInter::Android::CLASS_NAME};
 
 using platform::java::JavaValue;
 
@@ -29,9 +29,9 @@ std::string Name(std::span<const JavaValue> r_args, std::size_t r_index) {
 
 }  // namespace
 
-void MediaRecorderAndroid::OnInitialize() {
+void MediaRecorderInter::Android::OnInitialize() {
     // The listener holds its parent weakly: the plug-in may keep it past the platform object.
-    std::weak_ptr<MediaRecorderAndroid> parent = weak_from_this();
+    std::weak_ptr<MediaRecorderInter::Android> parent = weak_from_this();
     auto listener = GAMEPLATFORM::AndroidActivity::Bridge().NewProxy(
         LISTENER,
         GAMEPLATFORM::ProxyEntry::Make("MediaRecorder$OnListener",
@@ -52,9 +52,9 @@ void MediaRecorderAndroid::OnInitialize() {
     g_plugIn.Call("SetOnListener", "(Lcom/corvan/game/MediaRecorder$OnListener;)V", {listener});
 }
 
-void MediaRecorderAndroid::RequestUserAuthorization() { g_plugIn.Call("RequestUserAuthorization", "()V"); }
+void MediaRecorderInter::Android::RequestUserAuthorization() { g_plugIn.Call("RequestUserAuthorization", "()V"); }
 
-bool MediaRecorderAndroid::StartRecord(const std::string& r_fullName) {
+bool MediaRecorderInter::Android::StartRecord(const std::string& r_fullName) {
     const auto longest = static_cast<std::int32_t>(MediaRecorder::maxDuration() * 1000);
     const bool started = GAMEPLATFORM::PlugIn::Expect<bool>(
         g_plugIn.Call("StartRecord", "(Ljava/lang/String;I)Z", {r_fullName, longest}), "StartRecord");
@@ -65,16 +65,16 @@ bool MediaRecorderAndroid::StartRecord(const std::string& r_fullName) {
     return started;
 }
 
-void MediaRecorderAndroid::StopRecord() { g_plugIn.Call("StopRecord", "()V"); }
+void MediaRecorderInter::Android::StopRecord() { g_plugIn.Call("StopRecord", "()V"); }
 
-bool MediaRecorderAndroid::StartPlay(const std::string& r_fullName) {
+bool MediaRecorderInter::Android::StartPlay(const std::string& r_fullName) {
     return GAMEPLATFORM::PlugIn::Expect<bool>(g_plugIn.Call("StartPlay", "(Ljava/lang/String;)Z", {r_fullName}),
                                               "StartPlay");
 }
 
-void MediaRecorderAndroid::StopPlay() { g_plugIn.Call("StopPlay", "()V"); }
+void MediaRecorderInter::Android::StopPlay() { g_plugIn.Call("StopPlay", "()V"); }
 
-void MediaRecorderAndroid::OnRecordCompleted(bool r_success, const std::string& r_fullName) {
+void MediaRecorderInter::Android::OnRecordCompleted(bool r_success, const std::string& r_fullName) {
     if (r_success) {
         std::optional<platform::clock::SteadyTime> started;
         {
@@ -91,13 +91,16 @@ void MediaRecorderAndroid::OnRecordCompleted(bool r_success, const std::string& 
     MediaRecorder::OnRecordCompleted(r_success, r_fullName);
 }
 
+std::shared_ptr<MediaRecorder::IPlatform> MediaRecorderInter::CreatePlatform() {
+    return std::make_shared<MediaRecorderInter::Android>();
+}
+
 namespace {
 
 const GAME::CallTableRow g_createPlatform(
     "GAME.MediaRecorderInter", "CreatePlatform",
     [](const core::Value&, std::span<const core::Value>) {
-        std::shared_ptr<MediaRecorder::IPlatform> platform = std::make_shared<MediaRecorderAndroid>();
-        return core::Value(std::move(platform));
+        return core::Value(MediaRecorderInter::CreatePlatform());
     },
     [] { return platform::java::Current() != nullptr; });
 

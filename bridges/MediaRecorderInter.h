@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -9,11 +10,22 @@
 
 namespace GAME {
 
+// The recorder's implementation class, found through the call table ("GAME.MediaRecorderInter" /
+// "CreatePlatform").
+class MediaRecorderInter {
+public:
+    class Android;
+
+    MediaRecorderInter() = delete;
+    // A new Android recorder.
+    static std::shared_ptr<MediaRecorder::IPlatform> CreatePlatform();
+};
+
 // The voice recorder on Android: one static call of the plug-in class per operation; its reports
 // come through the listener registered at initialisation. Keeps the time the plug-in last
 // accepted a recording start, to hold a finished recording against the shortest duration.
-class MediaRecorderAndroid final : public MediaRecorder::IPlatform,
-                                   public std::enable_shared_from_this<MediaRecorderAndroid> {
+class MediaRecorderInter::Android final : public MediaRecorder::IPlatform,
+                                          public std::enable_shared_from_this<MediaRecorderInter::Android> {
 public:
     static constexpr std::string_view CLASS_NAME = "com.corvan.game.MediaRecorder";
     static constexpr std::string_view LISTENER = "com.corvan.game.MediaRecorder$OnListener";

@@ -1,0 +1,21 @@
+// The device services' implementation class and its call-table row "GAMEPLATFORM.GamePlatformInter"
+// / "CreatePlatform", there when the run has a Java side.
+#include "bridges/GamePlatformInter.h"
+
+#include "bridges/Android.h"
+#include "core/calltable/InterClassHelperAdaptor.h"
+#include "platform/java/JavaBridge.h"
+
+namespace GAMEPLATFORM {
+
+std::shared_ptr<PLATFORM::IPlatform> GamePlatformInter::CreatePlatform() { return std::make_shared<PLATFORM::Android>(); }
+
+namespace {
+
+const GAME::CallTableRow g_createPlatform(
+    "GAMEPLATFORM.GamePlatformInter", "CreatePlatform",
+    [](const core::Value&, std::span<const core::Value>) { return core::Value(GamePlatformInter::CreatePlatform()); },
+    [] { return platform::java::Current() != nullptr; });
+
+}  // namespace
+}  // namespace GAMEPLATFORM
