@@ -23,12 +23,12 @@ platform::java::JavaObjectRef AndroidActivity::Current(platform::java::JavaBridg
 
 void AndroidActivity::RunOnUiThread(platform::java::JavaBridge& r_bridge,
                                     const platform::java::JavaObjectRef& r_activity, std::function<void()> r_work) {
-    platform::java::JavaObjectRef runnable = r_bridge.NewProxy(
-        "java.lang.Runnable",
-        platform::java::MakeProxyHandler([work = std::move(r_work)](std::string_view r_method, auto) {
-            if (r_method == "run") work();
-            return platform::java::JavaValue();
-        }));
+    platform::java::JavaObjectRef runnable =
+        r_bridge.NewProxy("java.lang.Runnable",
+                          platform::java::MakeProxyHandler([work = std::move(r_work)](std::string_view r_method, auto) {
+                              if (r_method == "run") work();
+                              return platform::java::JavaValue();
+                          }));
     const platform::java::JavaValue args[] = {runnable};
     r_bridge.CallMethod(r_activity, "runOnUiThread", "(Ljava/lang/Runnable;)V", args);
 }

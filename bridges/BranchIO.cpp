@@ -88,8 +88,8 @@ JsonTree::JsonNode BranchIO::Referring(std::string_view r_operation,
         JsonTree::JsonNode node = JsonTree::JsonNode::Parse(*text, JsonTree::TextPrivacy::Secret);
         if (!node.IsNone()) return node;
     } catch (const std::exception&) {
-        platform::log::Error("BranchIO." + std::string(r_operation) + ": the plug-in's text is no JSON (" +
-                             std::to_string(text->size()) + " characters)");
+        platform::log::Error("BranchIO." + std::string(r_operation) + " : 插件返回的文本不是JSON (" +
+                             std::to_string(text->size()) + " 个字符)");
     }
     return JsonTree::JsonNode::NewObject();
 }

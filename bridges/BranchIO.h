@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bridges/IBranchIOPlatform.h"
-#include "listeners/IBranchIOListener.h"
 #include "core/json/JsonNode.h"
+#include "listeners/IBranchIOListener.h"
 
 namespace GAME {
 

@@ -53,7 +53,7 @@ std::string DeviceUniqueIdentifier() {
     id.assign(32, '0');
     for (char& c : id) c = kHex[random() & 15];
     if (!core::WriteFileAtomically(kept, std::vector<std::uint8_t>(id.begin(), id.end())))
-        platform::log::Error("device id not kept: " + kept);
+        platform::log::Error("设备id保存失败 : " + kept);
     return id;
 }
 std::string DeviceModel() { return platform::device::Current().settings().Get("device_model", "Linux PC"); }

@@ -8,7 +8,9 @@
 
 namespace GAMEPLATFORM {
 
-std::shared_ptr<PLATFORM::IPlatform> GamePlatformInter::CreatePlatform() { return std::make_shared<PLATFORM::Android>(); }
+std::shared_ptr<PLATFORM::IPlatform> GamePlatformInter::CreatePlatform() {
+    return std::make_shared<PLATFORM::Android>();
+}
 
 namespace {
 

@@ -187,7 +187,7 @@ void GoogleInter::OnProducts(const JavaObjectRef& r_products) {
         }
     } catch (...) {
         // The starts still get their answer, from the products read so far.
-        platform::log::Error("GoogleInter.OnIntializeBillingListener.onCallback failed: " +
+        platform::log::Error("GoogleInter.OnIntializeBillingListener.onCallback 失败 : " +
                              core::ExceptionReport(std::current_exception()));
     }
     const bool found = !products.empty();
@@ -215,7 +215,7 @@ core::Task<std::vector<Product>> GoogleInter::GetProducts() {
         started = Start(std::move(ids));
     } catch (...) {
         // The start's sources are settled; this request still answers, with the (empty) copy.
-        platform::log::Error("GoogleInter.GetProducts failed: " + core::ExceptionReport(std::current_exception()));
+        platform::log::Error("GoogleInter.GetProducts 失败 : " + core::ExceptionReport(std::current_exception()));
         started = core::Task<bool>::FromResult(false);
     }
     started.ContinueWith([mine](const core::Task<bool>&) {
@@ -265,7 +265,7 @@ void GoogleInter::OnBillingResult(std::int32_t r_code, std::int32_t r_response_c
             ReadPurchase(TextOrEmpty(r_purchase, "getOriginalJson"), record);
         } catch (...) {
             // The purchase text carries the purchase token: the report names no part of it.
-            platform::log::Error("GoogleInter.OnLaunchBillingFlowListener.onCallback failed: " +
+            platform::log::Error("GoogleInter.OnLaunchBillingFlowListener.onCallback 失败 : " +
                                  core::ExceptionReport(std::current_exception()));
         }
     }
@@ -330,7 +330,7 @@ void GoogleInter::OnAuthCompleted(std::int32_t r_statusCode, const JavaObjectRef
                 result.photoUrl = Text(photo, "toString");
             result.email = Text(r_account, "getEmail");
         } catch (...) {
-            platform::log::Error("GoogleInter.OnAuthListener.onAuthCompleted failed: " +
+            platform::log::Error("GoogleInter.OnAuthListener.onAuthCompleted 失败 : " +
                                  core::ExceptionReport(std::current_exception()));
         }
     }

@@ -152,7 +152,7 @@ core::Task<void> ImagePickerInter::OnLoad(core::TaskCompletionSource<TextureRef>
             r_tsk.TrySetResult(nullptr);
         }
     } catch (...) {
-        platform::log::Error("ImagePicker failed: " + core::ExceptionReport(std::current_exception()));
+        platform::log::Error("ImagePicker 失败 : " + core::ExceptionReport(std::current_exception()));
         r_tsk.TrySetResult(nullptr);
     }
 }

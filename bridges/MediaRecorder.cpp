@@ -61,8 +61,8 @@ void TellPlay(bool r_success) {
 std::optional<fs::path> InFolder(std::string_view r_name, std::string_view r_operation) {
     core::SafePath::Joined joined = core::SafePath::Join(MediaRecorder::path(), r_name);
     if (joined.ok() && !joined.relative.empty()) return joined.path;
-    platform::log::Error("MediaRecorder." + std::string(r_operation) + " refused \"" + std::string(r_name) +
-                         "\": " + (joined.ok() ? std::string("it names the recording folder") : joined.error));
+    platform::log::Error("MediaRecorder." + std::string(r_operation) + " 拒绝 \"" + std::string(r_name) +
+                         "\" : " + (joined.ok() ? std::string("不能是录音文件夹本身") : joined.error));
     return std::nullopt;
 }
 

@@ -99,9 +99,7 @@ namespace {
 
 const GAME::CallTableRow g_createPlatform(
     "GAME.MediaRecorderInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) {
-        return core::Value(MediaRecorderInter::CreatePlatform());
-    },
+    [](const core::Value&, std::span<const core::Value>) { return core::Value(MediaRecorderInter::CreatePlatform()); },
     [] { return platform::java::Current() != nullptr; });
 
 }  // namespace

@@ -79,7 +79,9 @@ namespace {
 
 const GAME::CallTableRow g_createPlatform(
     "GAME.NOTIFICATION.PushNotificationInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) { return core::Value(PushNotificationInter::CreatePlatform()); },
+    [](const core::Value&, std::span<const core::Value>) {
+        return core::Value(PushNotificationInter::CreatePlatform());
+    },
     [] { return platform::java::Current() != nullptr; });
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(MediaRecorderTest, NamesThatLeaveTheRecordingFolderAreRefusedWithoutCalli
         EXPECT_EQ(m_played, std::vector<bool>{false}) << full;
     }
     EXPECT_TRUE(m_java->CallsTo("StartPlay").empty());
-    EXPECT_TRUE(log().Contains("MediaRecorder.StartRecord refused"));
+    EXPECT_TRUE(log().Contains("MediaRecorder.StartRecord 拒绝"));
 
     m_played.clear();
     Touch(Folder() + "/a.amr");

@@ -234,7 +234,7 @@ TEST_F(SignInTest, AStartThePlugInRefusedDoesNotBlockTheNextOnes) {
     Frame();
     ASSERT_TRUE(products.IsCompleted());
     EXPECT_TRUE(products.Result().empty());
-    EXPECT_TRUE(log().Contains("GoogleInter.GetProducts failed"));
+    EXPECT_TRUE(log().Contains("GoogleInter.GetProducts 失败"));
     m_java->OnStatic("com.corvan.game.GoogleInAppBilling", "OnIntialize", [](auto) { return JavaValue(); });
     auto again = Google::OnIntializeBilling(std::vector<std::string>{"a"});
     EXPECT_EQ(m_java->CallsTo("OnIntialize").size(), 3u);
@@ -270,7 +270,7 @@ TEST_F(SignInTest, APurchaseIsReadFromItsOriginalJson) {
         EXPECT_EQ(result.purchaseTime, c.purchaseTime) << c.name;
         EXPECT_EQ(result.token, c.token) << c.name;
     }
-    EXPECT_TRUE(log().Contains("GoogleInter.OnLaunchBillingFlowListener.onCallback failed"));
+    EXPECT_TRUE(log().Contains("GoogleInter.OnLaunchBillingFlowListener.onCallback 失败"));
     EXPECT_FALSE(log().Contains("tok-secret")) << "the purchase token never reaches the log";
 }
 
