@@ -38,7 +38,7 @@ constexpr AOTCodeGeneration::Call kCalls[] = {
     {Operation::AddAsyncVoidMethodBuilder, "System.Double", true},
     {Operation::AddAsyncVoidMethodBuilder, "System.Single", true},
     {Operation::AddAsyncVoidMethodBuilder, "System.Decimal", true},
-    {Operation::AddAsyncVoidMethodBuilder, "Json.Node", false},
+    {Operation::AddAsyncVoidMethodBuilder, "JsonTree.JsonNode", true},
     {Operation::AddAsyncVoidMethodBuilder, kScriptAdaptor, false},
     {Operation::AddAsyncVoidMethodBuilder, "IL.InterpretedInstance", false},
     {Operation::AddAsyncVoidMethodBuilder, "GAMEPLATFORM.AlertDialog+Result", true},
@@ -80,9 +80,8 @@ std::vector<std::string> AttributeQueries(std::string_view r_type) {
     constexpr std::string_view extensions = "System.Reflection.CustomAttributeExtensions";
     std::vector<std::string> names;
     for (std::string_view query : {"GetCustomAttribute", "GetCustomAttributes"})
-        for (std::string_view target :
-             {"System.Reflection.MemberInfo", "System.Reflection.MemberInfo,False", "System.Reflection.ParameterInfo",
-              "System.Reflection.ParameterInfo,False"})
+        for (std::string_view target : {"System.Reflection.MemberInfo", "System.Reflection.MemberInfo,False",
+                                        "System.Reflection.ParameterInfo", "System.Reflection.ParameterInfo,False"})
             names.push_back(Member(extensions, query, r_type, target));
     return names;
 }
@@ -93,17 +92,17 @@ std::vector<std::string> AsyncMachinery(std::string_view r_type) {
     const std::string builderOfT =
         "System.Runtime.CompilerServices.AsyncTaskMethodBuilder`1[" + std::string(r_type) + "]";
     std::vector<std::string> names;
-    for (const std::string& builder : {std::string("System.Runtime.CompilerServices.AsyncVoidMethodBuilder"), builderOfT}) {
+    for (const std::string& builder :
+         {std::string("System.Runtime.CompilerServices.AsyncVoidMethodBuilder"), builderOfT}) {
         names.push_back(Member(builder, "AwaitUnsafeOnCompleted", awaiterAndMachine, "ref,ref"));
         names.push_back(Member(builder, "AwaitOnCompleted", awaiterAndMachine, "ref,ref"));
         names.push_back(Member(builder, "Start", kStateMachine, "ref"));
     }
     names.push_back("System.Threading.Tasks.TaskCompletionSource`1[" + std::string(r_type) + "]..ctor()");
-    names.push_back("System.Threading.Tasks.Task`1[" + std::string(r_type) +
-                    "]..ctor(System.Func`2[System.Object," + std::string(r_type) + "],System.Object)");
-    names.push_back(
-        Member("System.Runtime.CompilerServices.AsyncTaskMethodBuilder", "AwaitUnsafeOnCompleted", awaiterAndMachine,
-               "ref,ref"));
+    names.push_back("System.Threading.Tasks.Task`1[" + std::string(r_type) + "]..ctor(System.Func`2[System.Object," +
+                    std::string(r_type) + "],System.Object)");
+    names.push_back(Member("System.Runtime.CompilerServices.AsyncTaskMethodBuilder", "AwaitUnsafeOnCompleted",
+                           awaiterAndMachine, "ref,ref"));
     return names;
 }
 

@@ -35,7 +35,7 @@ IL_HOST_DELEGATE(SampleReaderCallback, "Engine.AudioClip+SampleReaderCallback", 
 IL_HOST_DELEGATE(SetPositionCallback, "Engine.AudioClip+SetPositionCallback", Action<words::Int>);
 IL_HOST_DELEGATE(ValidateInput, "Engine.UI.InputField+ValidateInput",
                  Func<words::Character, words::Text, words::Int, words::Character>);
-IL_HOST_DELEGATE(JsonNodePredicate, "System.Predicate`1[Json.Node]", Func<words::Bool, words::JsonNode>);
+IL_HOST_DELEGATE(JsonNodePredicate, "System.Predicate`1[JsonTree.JsonNode]", Func<words::Bool, words::JsonNode>);
 IL_HOST_DELEGATE(TweenCallback, "Tweening.TweenCallback", Action<>);
 IL_HOST_DELEGATE(TrackEntryDelegate, "Skeletal.TrackEntryDelegate", Action<words::TrackEntry>);
 IL_HOST_DELEGATE(TrackEntryEventDelegate, "Skeletal.TrackEntryEventDelegate",

@@ -74,9 +74,9 @@ IL_TYPE_WORD(PointerEventData, "pointer event data", "Engine.UI.PointerEventData
 IL_TYPE_WORD(BaseEventData, "base event data", "Engine.UI.BaseEventData", platform::clr::Value);
 IL_TYPE_WORD(AxisEventData, "axis event data", "Engine.UI.AxisEventData", platform::clr::Value);
 
-IL_TYPE_WORD(JsonNode, "JSON node", "Json.Node", platform::clr::Value);
-IL_TYPE_WORD(JsonObjectNode, "JSON object node", "Json.ObjectNode", platform::clr::Value);
-IL_TYPE_WORD(JsonArrayNode, "JSON array node", "Json.ArrayNode", platform::clr::Value);
+IL_TYPE_WORD(JsonNode, "JSON node", "JsonTree.JsonNode", platform::clr::Value);
+IL_TYPE_WORD(JsonObjectNode, "JSON object node", "JsonTree.JsonObject", platform::clr::Value);
+IL_TYPE_WORD(JsonArrayNode, "JSON array node", "JsonTree.JsonArray", platform::clr::Value);
 IL_TYPE_WORD(TrackEntry, "track entry", "Skeletal.TrackEntry", platform::clr::Value);
 IL_TYPE_WORD(SkeletonEvent, "skeleton event", "Skeletal.Event", platform::clr::Value);
 

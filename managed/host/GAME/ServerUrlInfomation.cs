@@ -4,7 +4,7 @@ namespace GAME
 {
     // The game servers' records as the boot read them: the seed's addresses and switches, and the
     // sub-version file's service addresses and room-server endpoints. Main thread only.
-    public static class ServerUrlInfomation
+    public static partial class ServerUrlInfomation
     {
         // One room-server endpoint.
         public class UDPUrl

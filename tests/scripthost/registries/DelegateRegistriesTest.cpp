@@ -99,14 +99,14 @@ TEST_F(DelegateRegistries, NinetyConvertorsInTheirOrderAndBoolGetsNoTweenTypes) 
         {47, "Engine.Events.Action`1[System.Boolean]"},  // after 7 tweened types of 4
         {48, "System.Comparison`1[System.Boolean]"},
         {49, "Tweening.Getter`1[Engine.Vector2]"},
-        {81, "Engine.Events.Action`1[Json.Node]"},
+        {81, "Engine.Events.Action`1[JsonTree.JsonNode]"},
         {89, "Engine.Events.Action`1[IL.ScriptBehaviourAdapter+Adaptor]"},
         {90, "System.Comparison`1[IL.ScriptBehaviourAdapter+Adaptor]"},
     };
     for (const auto& [position, name] : expected)
         EXPECT_EQ(entries[position - 1].type.name, name) << "convertor " << position;
     EXPECT_FALSE(registry.HasConvertor("Tweening.Setter`1[System.Boolean]"));
-    EXPECT_FALSE(registry.HasConvertor("Tweening.Getter`1[Json.Node]"));
+    EXPECT_FALSE(registry.HasConvertor("Tweening.Getter`1[JsonTree.JsonNode]"));
     EXPECT_TRUE(registry.HasConvertor("System.Comparison`1[System.UInt32]"));
     EXPECT_EQ(*entries[6].type.shape, (IL::Action<w::SceneObject, w::PointerEventData>::Signature()));
 }

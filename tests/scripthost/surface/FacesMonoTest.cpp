@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boot/ServerUrlInfomation.h"
 #include "boot/services/NativeConfig.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
@@ -87,12 +88,13 @@ TEST_F(FacesOnMono, AnAddByTypeObjectMakesScriptComponentsAndKeepsOneWithoutAPar
 // A table answering the build configuration's text.
 class ConfigTable final : public InterClassHelper::IAdaptor {
 public:
-    InterClassHelper::Result RunMethod(std::string_view r_class_name, std::string_view r_method_name, const core::Value&,
-                                       std::span<const core::Value>) override {
+    InterClassHelper::Result RunMethod(std::string_view r_class_name, std::string_view r_method_name,
+                                       const core::Value&, std::span<const core::Value>) override {
         if (r_class_name != "GAME.NativeConfig") return {};
         if (r_method_name == "IsTestMode") return {true, core::Value(true)};
         if (r_method_name != "GetValue") return {};
-        return {true, core::Value(std::string(R"({"m_seedUrl":"https://seed/","m_seedName":"seed.txt","m_secret":"key",)"
+        return {true,
+                core::Value(std::string(R"({"m_seedUrl":"https://seed/","m_seedName":"seed.txt","m_secret":"key",)"
                                         R"("m_scheme":"game","m_version_android":12,"m_apkVersion_android":"1.2",)"
                                         R"("m_apkBuildNumber_android":7,"m_versionType":"Release","m_usePdb":false,)"
                                         R"("m_assetbundleFolder":"ab","m_prefix":"rel2"})"))};
@@ -106,6 +108,38 @@ TEST_F(FacesOnMono, GameCodeReadsTheBuildConfigurationButNotItsSeedKey) {
     const platform::clr::Domain& domain = ClrController::appDomain();
     EXPECT_FALSE(domain.FindMethod(domain.FindType("GAME.NativeConfig"), "get_secret", 0));
     GAME::NativeConfig::DestroySelf();
+}
+
+std::string JsonCall(const char* r_method, const std::vector<Value>& r_args = {}) {
+    Value result = ClrController::CallFunction("GAME.JsonNodesDemo", r_method, {}, r_args);
+    return result.TryText() ? *result.TryText() : "<none>";
+}
+
+TEST_F(FacesOnMono, GameCodeReadsJsonNodesWithMissingMembersReadingAsEmpty) {
+    EXPECT_EQ(JsonCall("Read", {Value(std::string(R"({"name":"中文 \"x\"","level":"7","rate":0.5,"vip":true,)"
+                                                  R"("items":[{"id":1},{"id":2}]})"))}),
+              "中文 \"x\"|7|0.5|True|2|2|True|0|0|False|name,level,rate,vip,items|True");
+    EXPECT_EQ(JsonCall("Build"), R"({"title":"say \"hi\"","count":"4","on":"true","list":["1.5",{}]}|4)")
+        << "a member set again keeps its place; every leaf is written quoted";
+}
+
+TEST_F(FacesOnMono, TextThatIsNoJsonIsRefusedAndDeepNestingDoesNotExhaustTheStack) {
+    const char* refused[] = {"{", "{\"a\":}", "[1,]", "{\"a\" 1}", "nul", "\"open", "{} x"};
+    for (const char* text : refused) EXPECT_EQ(JsonCall("Refuse", {Value(std::string(text))}), "refused") << text;
+    EXPECT_EQ(JsonCall("Refuse", {Value(std::string(100000, '['))}), "refused");
+    EXPECT_EQ(JsonCall("Refuse", {Value(std::string(" [1, 2.5e3, null, false] "))}), "parsed");
+}
+
+TEST_F(FacesOnMono, TryGetValueAnswersACopyOfObjectAndArrayMembersOnly) {
+    GAME::ServerUrlInfomation::ResetForTesting();
+    ASSERT_TRUE(GAME::ServerUrlInfomation::Load(
+        R"({"downloadAB":"http://ab","downloadABFolder":"http://f","subver":"3","ab_andr":0,"rooms":[{"h":"a"},{"h":"b"}]})"));
+    EXPECT_EQ(JsonCall("ServerValues"), "True|2|a|False|True|False|True") << "game code changed its copy only";
+    GAME::ServerUrlInfomation::ResetForTesting();
+}
+
+TEST_F(FacesOnMono, WithoutPlatformsReferringParametersAreEmptyObjectsAndNotificationsAreRefused) {
+    EXPECT_EQ(JsonCall("Platformless"), "True|0|{}|False|False");
 }
 
 }  // namespace
