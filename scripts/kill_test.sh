@@ -8,4 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/build.sh" --target test_crash gamehost gamehost-publish >/dev/null
-GAMEHOST_KILLS=${1:-200} "$build/tests/crash/test_crash" --gtest_brief=1 | grep -E "^kill test:|FAILED|Failure" || true
+log=$build/kill_test.log
+status=0
+GAMEHOST_KILLS=${1:-200} "$build/tests/crash/test_crash" >"$log" 2>&1 || status=$?
+grep -E "^kill test:" "$log" || true
+[ "$status" -eq 0 ] || echo "kill test failed; see $log" >&2
+exit "$status"

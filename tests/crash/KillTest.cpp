@@ -154,7 +154,11 @@ protected:
         // Counted before the kill: what the start-up sweep and the boot itself left.
         m_leftTemporaries += Temporaries();
         KillAndReap(pid);
-        if (!r_completed) ADD_FAILURE() << "the boot did not reach the game's entry:\n" << Read(m_run / "boot.err");
+        if (!r_completed) {
+            const std::string err = Read(m_run / "boot.err");
+            ADD_FAILURE() << "the boot did not reach the game's entry; the end of what it logged:\n"
+                          << err.substr(err.size() > 6000 ? err.size() - 6000 : 0);
+        }
         return took;
     }
 
