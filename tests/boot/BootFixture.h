@@ -79,8 +79,11 @@ public:
         GAME::Secret::ResetForTesting();
     }
 
-    void WriteBuildValues(bool r_testMode, std::uint8_t r_mask = 0, bool r_usePdb = false) {
-        const std::string config = std::string(R"({"m_seedUrl":")") + m_nginx.Url("/seed") +
+    // r_seedUrl: another seed server than the nginx of the fixture.
+    void WriteBuildValues(bool r_testMode, std::uint8_t r_mask = 0, bool r_usePdb = false,
+                          const std::string& r_seedUrl = "") {
+        const std::string config = std::string(R"({"m_seedUrl":")") +
+                                   (r_seedUrl.empty() ? m_nginx.Url("/seed") : r_seedUrl) +
                                    R"(","m_seedName":"seed.json","m_secret":")" + kSeedKey +
                                    R"(","m_version_android":7,"m_apkVersion_android":"1.2.0",)"
                                    R"("m_apkBuildNumber_android":45,"m_versionType":"Release","m_usePdb":)" +

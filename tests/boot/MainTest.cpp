@@ -11,6 +11,7 @@
 #include "core/util/HostTemporary.h"
 #include "core/util/WholeFile.h"
 #include "tests/boot/BootFixture.h"
+#include "tests/support/FaultServer.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using boottest::BootTest;
 using PROGRAM::Main;
 using Step = PROGRAM::Main::Step;
 using platform::log::Level;
+using testsupport::FaultServer;
 
 class MainBootTest : public BootTest {};
 
@@ -206,7 +208,9 @@ void ExpectRecordTrue(const std::string& r_root) {
     GAME::GameSettingNative::ForgetInstance();
     GAME::GameSettingNative::instance().abVersions.ForEach([&](const std::string& r_key, const std::string& r_md5) {
         const std::string path = r_root + "/" + r_key;
-        if (std::filesystem::exists(path)) EXPECT_EQ(boottest::Md5(testsupport::ReadFile(path)), r_md5) << r_key;
+        if (std::filesystem::exists(path)) {
+            EXPECT_EQ(boottest::Md5(testsupport::ReadFile(path)), r_md5) << r_key;
+        }
     });
     for (const auto& entry : std::filesystem::recursive_directory_iterator(r_root))
         EXPECT_FALSE(core::HostTemporary::IsTemporaryName(entry.path().filename().string())) << entry.path();
@@ -254,6 +258,47 @@ TEST_F(MainBootTest, ALineWithoutAnMd5TextIsFetchedEveryPassAndInstalledUnchecke
     Press();
     ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
     EXPECT_EQ(main.downloader()->blocks().size(), 2u) << "both are fetched again";
+}
+
+// Server files that never answer: the attempts and waits of the seed and the list's one attempt
+// count the host's clock at 60 frames a second (summed poll deltas made them twice as long there).
+class StalledServerTest : public BootTest {
+protected:
+    StalledServerTest() {
+        UseManualClock(std::chrono::milliseconds(16));
+        m_stalling.Route("/seed/7/seed.json", FaultServer::Reply{.silent = true});
+        m_stalling.Route("/seed/seed.json", FaultServer::Reply{.silent = true});
+        m_stalling.Route("/ab/A/7/f20/Android/main.md5", FaultServer::Reply{.silent = true});
+    }
+    // Seconds of the host's clock from the first request of r_path to the retry dialog.
+    float SecondsToTheDialog(const std::string& r_path) {
+        Boot();
+        if (!FramesUntil([&] { return m_stalling.Hits(r_path) > 0; })) return -1;
+        const auto started = platform::clock::Current().Steady();
+        if (!FramesUntil([&] { return DialogShowing(); }, 0.016f, std::chrono::seconds(120))) return -1;
+        return std::chrono::duration<float>(platform::clock::Current().Steady() - started).count();
+    }
+    FaultServer m_stalling;
+};
+
+TEST_F(StalledServerTest, ASeedFailsAfterThreeAttemptsAtBothAddressesAndTheirWaits) {
+    WriteBuildValues(false, 0, false, m_stalling.Url("/seed"));
+    const float took = SecondsToTheDialog("/seed/7/seed.json");
+    EXPECT_EQ(Caption(), ErrorCaption(1));
+    EXPECT_GT(took, 3 * (6.0f + 6.0f + 0.5f) - 0.2f);
+    EXPECT_LT(took, 3 * (6.0f + 6.0f + 0.5f) + 0.5f);
+    EXPECT_EQ(m_stalling.Hits("/seed/7/seed.json"), 3);
+    EXPECT_EQ(m_stalling.Hits("/seed/seed.json"), 3);
+}
+
+TEST_F(StalledServerTest, TheListFailsAfterItsOneTimeOut) {
+    std::string seed = SeedJson();
+    seed.replace(seed.find(m_nginx.Url("/ab")), m_nginx.Url("/ab").size(), m_stalling.Url("/ab"));
+    ServeSeed(seed);
+    const float took = SecondsToTheDialog("/ab/A/7/f20/Android/main.md5");
+    EXPECT_EQ(Caption(), ErrorCaption(9));
+    EXPECT_GT(took, 6.0f - 0.2f);
+    EXPECT_LT(took, 6.0f + 0.5f);
 }
 
 TEST_F(MainBootTest, WithBundleUpdatesOffNoListIsFetchedButTheConfigsAre) {
