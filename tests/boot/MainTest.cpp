@@ -392,6 +392,31 @@ TEST_F(MainBootTest, APackageUnpacksOnceAndContentPacksAreRecordedByTheirFirstLi
     EXPECT_TRUE(HasLine(Level::Error, "读取qp.md5的key和本地一样，将不解压"));
 }
 
+TEST_F(MainBootTest, ANewPackageRecordsWhatItCarriesAndKeepsTheEntriesOfTheBundlesItDoesNot) {
+    Package("pkg-1", {{"ui/old_ab", "old bundle"}});
+    Main& main = Boot();
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    ASSERT_NE(GAME::GameSettingNative::instance().abVersions.Find("Android"), nullptr);
+
+    // The next package carries another copy of a downloaded bundle.
+    Package("pkg-2", {{"ui/a_ab", "packaged copy"}});
+    Press();
+    ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::DOWNLOAD_SEED; }));
+    GAME::GameSettingNative::ForgetInstance();  // as saved
+    GAME::GameSettingNative& setting = GAME::GameSettingNative::instance();
+    ASSERT_NE(setting.abVersions.Find("ui/a_ab"), nullptr);
+    EXPECT_EQ(*setting.abVersions.Find("ui/a_ab"), boottest::Md5("packaged copy")) << "while its copy is there";
+    ASSERT_NE(setting.abVersions.Find("ui/old_ab"), nullptr);
+    EXPECT_EQ(*setting.abVersions.Find("ui/old_ab"), boottest::Md5("old bundle"));
+    EXPECT_NE(setting.abVersions.Find("Android"), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return main.stepCur() == Step::UPDATE_RESOURCE; }));
+    ASSERT_EQ(main.downloader()->blocks().size(), 1u) << "only the replaced bundle is fetched again";
+    EXPECT_EQ(main.downloader()->blocks()[0]->url(), Main::url_download() + "/ui/a_ab");
+    ASSERT_TRUE(UntilDialogOrHandOver());
+    ExpectRecordTrue(Root());
+    EXPECT_EQ(testsupport::ReadFile(Root() + "/ui/a_ab"), m_bundles["ui/a_ab"]);
+}
+
 TEST_F(MainBootTest, AnArchiveWithoutItsListIsUnpackedAgainAtTheNextPassAndAPackLineWithoutACommaIsLogged) {
     testsupport::WriteFile(m_package.path() + "/resources.cfg", "pkg-2");
     testsupport::WriteFile(m_package.path() + "/resources.zip",
