@@ -51,7 +51,8 @@ void JsonWriter::Write(const JsonNode& r_node, std::string& r_out) {
         return;
     }
 
-    // One frame per open container; the root array alone writes its leaves quoted.
+    // One frame per open container. The root array writes its leaves quoted, and so does every
+    // array reached from it through arrays only; an object anywhere starts the nested form.
     struct Frame {
         const JsonNode* node;
         std::size_t next;
@@ -85,8 +86,10 @@ void JsonWriter::Write(const JsonNode& r_node, std::string& r_out) {
         }
         switch (child->GetKind()) {
             case Kind::Object:
-            case Kind::Array:
                 open(*child, false);  // frame is invalid from here on
+                break;
+            case Kind::Array:
+                open(*child, quoteLeaves);  // frame is invalid from here on
                 break;
             case Kind::Text:
             case Kind::None:

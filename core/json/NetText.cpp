@@ -60,8 +60,9 @@ constexpr int kFloatingMaxDigits = 800;  // more than any double needs for corre
 
 struct NumberBuffer {
     std::array<char, kFloatingMaxDigits> digits;
-    int count = 0;  // significant digits, trailing zeros excluded
-    int scale = 0;  // the value is 0.digits * 10^scale
+    int count = 0;   // significant digits, trailing zeros excluded
+    int stored = 0;  // digits kept, trailing zeros included (a decimal keeps its scale from them)
+    int scale = 0;   // the value is 0.digits * 10^scale
     bool negative = false;
     bool nonZeroTail = false;  // digits beyond the buffer that were not all zero
 };
@@ -188,6 +189,7 @@ bool ParseNumber(const char*& r_p, const char* r_end, NumberStyles r_styles, Num
         }
         ch = at(++p);
     }
+    r_number.stored = stored;
 
     if ((state & kDigits) != 0) {
         if ((ch == 'E' || ch == 'e') && has(NumberStyles::AllowExponent)) {
@@ -418,6 +420,56 @@ bool ParseFloating(std::string_view r_text, NumberStyles r_styles, const Culture
     return true;
 }
 
+constexpr core::UInt128 kDecimalLimit = (static_cast<core::UInt128>(1) << 96) - 1;
+
+// The decimal of a scanned number: digits as the text gave them (trailing zeros count towards the
+// scale), at most 28 digits after the point; beyond the 96-bit integer the digits left over round
+// half to even. A value whose integer part does not fit fails; one smaller than the smallest
+// scale can hold becomes zero.
+bool NumberToDecimal(const NumberBuffer& r_number, core::Decimal& r_value) {
+    const int digits = r_number.stored;
+    int exponent = r_number.scale;
+    core::UInt128 mantissa = 0;
+    int next = 0;
+    if (digits == 0) {
+        r_value = core::Decimal();
+        return true;
+    }
+    if (exponent > 29) return false;
+    while (exponent > 0 || (next < digits && exponent > -core::Decimal::MaxScale)) {
+        const unsigned digit =
+            next < digits ? static_cast<unsigned>(r_number.digits[static_cast<std::size_t>(next)] - '0') : 0;
+        if (mantissa > (kDecimalLimit - digit) / 10) break;
+        mantissa = mantissa * 10 + digit;
+        if (next < digits) ++next;
+        --exponent;
+    }
+    if (exponent > 0) return false;
+    if (next < digits) {
+        const char first = r_number.digits[static_cast<std::size_t>(next)];
+        bool tail = r_number.nonZeroTail;
+        for (int i = next + 1; i < digits && !tail; ++i) tail = r_number.digits[static_cast<std::size_t>(i)] != '0';
+        const bool up = first > '5' || (first == '5' && (tail || (mantissa & 1) != 0));
+        if (up) {
+            if (mantissa == kDecimalLimit) {
+                if (exponent == 0) return false;
+                mantissa = (kDecimalLimit + 1 + 5) / 10;  // 2^96 with one digit fewer, rounded
+                ++exponent;
+            } else {
+                ++mantissa;
+            }
+        }
+    }
+    if (exponent < -core::Decimal::MaxScale) {
+        mantissa = 0;
+        exponent = -core::Decimal::MaxScale;
+    }
+    r_value = *core::Decimal::FromParts(
+        static_cast<std::uint32_t>(mantissa), static_cast<std::uint32_t>(mantissa >> 32),
+        static_cast<std::uint32_t>(mantissa >> 64), r_number.negative && mantissa != 0, -exponent);
+    return true;
+}
+
 // ---- Floating-point formatting -----------------------------------------------------------------
 
 template <class Float>
@@ -538,6 +590,28 @@ bool NetText::TryParseDouble(std::string_view r_text, NumberStyles r_styles, con
 bool NetText::TryParseSingle(std::string_view r_text, NumberStyles r_styles, const CultureInfo& r_culture,
                              float& r_value) {
     return ParseFloating(r_text, r_styles, r_culture, r_value);
+}
+
+bool NetText::TryParseDecimal(std::string_view r_text, NumberStyles r_styles, const CultureInfo& r_culture,
+                              core::Decimal& r_value) {
+    ValidateFloatingStyles(r_styles);
+    NumberBuffer number;
+    return StringToNumber(r_text, r_styles, number, r_culture, true) && NumberToDecimal(number, r_value);
+}
+
+std::string NetText::FormatDecimal(const core::Decimal& r_value, const CultureInfo& r_culture) {
+    char digits[40];
+    int count = 0;
+    for (core::UInt128 m = r_value.Mantissa(); m != 0; m /= 10) digits[count++] = static_cast<char>('0' + m % 10);
+    const int scale = r_value.Scale();
+    while (count <= scale) digits[count++] = '0';
+    std::string text;
+    if (r_value.IsNegative() && r_value.Mantissa() != 0) text = r_culture.negativeSign;
+    for (int i = count - 1; i >= 0; --i) {
+        text += digits[i];
+        if (i == scale && i > 0) text += r_culture.numberDecimalSeparator;
+    }
+    return text;
 }
 
 bool NetText::TryParseBoolean(std::string_view r_text, bool& r_value) {

@@ -7,6 +7,7 @@
 #include "core/json/CultureInfo.h"
 #include "core/json/NumberStyles.h"
 #include "core/util/DateTime.h"
+#include "core/util/Decimal.h"
 
 namespace JsonTree {
 
@@ -37,6 +38,10 @@ public:
                                double& r_value);
     static bool TryParseSingle(std::string_view r_text, NumberStyles r_styles, const CultureInfo& r_culture,
                                float& r_value);
+    // Digits beyond what the decimal holds round half to even; trailing zeros set the scale
+    // ("1.50" keeps two digits after the point).
+    static bool TryParseDecimal(std::string_view r_text, NumberStyles r_styles, const CultureInfo& r_culture,
+                                core::Decimal& r_value);
     // "true" or "false" in any letter case, white space and trailing NUL characters around them allowed.
     static bool TryParseBoolean(std::string_view r_text, bool& r_value);
 
@@ -44,6 +49,8 @@ public:
     static std::string FormatInteger(std::uint64_t r_value, const CultureInfo& r_culture);
     static std::string FormatDouble(double r_value, const CultureInfo& r_culture);
     static std::string FormatSingle(float r_value, const CultureInfo& r_culture);
+    // Every digit of the scale is written ("1.50"), no group separators, the culture's sign and point.
+    static std::string FormatDecimal(const core::Decimal& r_value, const CultureInfo& r_culture);
 
     // "yyyy-MM-dd HH:mm:ss": 24-hour clock, no fraction, no zone.
     static std::string FormatDateTime(const core::DateTime& r_value);

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "core/util/DateTime.h"
+#include "core/util/Decimal.h"
 
 namespace JsonTree {
 
@@ -21,12 +22,13 @@ enum class ValueTypeId : std::uint8_t {
     Char,
     Boolean,
     DateTime,
+    Decimal,
 };
-inline constexpr std::size_t kValueTypeCount = 12;
+inline constexpr std::size_t kValueTypeCount = 13;
 
 // One value of a known value type; a char is one UTF-16 code unit.
 using ScalarValue = std::variant<std::int16_t, std::uint16_t, std::int32_t, std::uint32_t, std::int64_t, std::uint64_t,
-                                 std::uint8_t, float, double, char16_t, bool, core::DateTime>;
+                                 std::uint8_t, float, double, char16_t, bool, core::DateTime, core::Decimal>;
 
 inline ValueTypeId IdOf(const ScalarValue& r_value) { return static_cast<ValueTypeId>(r_value.index()); }
 

@@ -105,6 +105,18 @@ bool BooleanFromString(std::string_view r_text, const ConvertSettings& r_setting
     return true;
 }
 
+bool DecimalToString(const ScalarValue& r_value, const ConvertSettings& r_settings, std::string& r_text) {
+    r_text = NetText::FormatDecimal(std::get<core::Decimal>(r_value), r_settings.Culture());
+    return true;
+}
+
+bool DecimalFromString(std::string_view r_text, const ConvertSettings& r_settings, ScalarValue& r_value) {
+    core::Decimal value;
+    if (!NetText::TryParseDecimal(r_text, r_settings.Styles(), r_settings.Culture(), value)) return false;
+    r_value = value;
+    return true;
+}
+
 bool DateTimeToString(const ScalarValue& r_value, const ConvertSettings&, std::string& r_text) {
     r_text = NetText::FormatDateTime(std::get<core::DateTime>(r_value));
     return true;
@@ -118,8 +130,9 @@ bool DateTimeFromString(std::string_view r_text, const ConvertSettings&, ScalarV
 }
 
 constexpr const char* kTypeNames[kValueTypeCount] = {
-    "System.Int16", "System.UInt16", "System.Int32",  "System.UInt32", "System.Int64",   "System.UInt64",
-    "System.Byte",  "System.Single", "System.Double", "System.Char",   "System.Boolean", "System.DateTime",
+    "System.Int16",   "System.UInt16",   "System.Int32",   "System.UInt32", "System.Int64",
+    "System.UInt64",  "System.Byte",     "System.Single",  "System.Double", "System.Char",
+    "System.Boolean", "System.DateTime", "System.Decimal",
 };
 
 // "" or "null" in any letter case.
@@ -144,6 +157,8 @@ std::string GeneralText(const ScalarValue& r_value) {
                 return r_v ? "True" : "False";
             else if constexpr (std::is_same_v<T, core::DateTime>)
                 return NetText::FormatDateTime(r_v);
+            else if constexpr (std::is_same_v<T, core::Decimal>)
+                return NetText::FormatDecimal(r_v, invariant);
             else if constexpr (std::is_same_v<T, float>)
                 return NetText::FormatSingle(r_v, invariant);
             else if constexpr (std::is_same_v<T, double>)
@@ -173,6 +188,7 @@ const std::array<ValueTypeConvertor::ToStringFunc, kValueTypeCount> ValueTypeCon
     CharToString,
     BooleanToString,
     DateTimeToString,
+    DecimalToString,
 };
 
 const std::array<ValueTypeConvertor::ConvertorFunc, kValueTypeCount> ValueTypeConvertor::m_convertor_funcs = {
@@ -188,6 +204,7 @@ const std::array<ValueTypeConvertor::ConvertorFunc, kValueTypeCount> ValueTypeCo
     CharFromString,
     BooleanFromString,
     DateTimeFromString,
+    DecimalFromString,
 };
 
 std::string ValueTypeConvertor::TypeName(ValueTypeId r_type, bool r_nullable) {

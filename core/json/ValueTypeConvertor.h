@@ -19,6 +19,7 @@ class TypeModel;
 // |-----------------------------------|---------------------------------|----------------------------------------|
 // | 16-, 32-, 64-bit integers, byte   | decimal under the culture       | parse with the number style            |
 // | float, double                     | general text, round-trip digits | parse with the number style            |
+// | decimal                           | every digit of its scale        | parse with the number style            |
 // | char                              | the character                   | exactly one UTF-16 unit                |
 // | bool                              | "true" / "false"                | an integer (non-zero is true), else    |
 // |                                   |                                 | true/false in any letter case          |

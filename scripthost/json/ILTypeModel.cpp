@@ -42,6 +42,7 @@ std::optional<ValueTypeId> ScalarOf(std::string_view r_name) {
         {"System.Byte", ValueTypeId::Byte},       {"System.Single", ValueTypeId::Single},
         {"System.Double", ValueTypeId::Double},   {"System.Char", ValueTypeId::Char},
         {"System.Boolean", ValueTypeId::Boolean}, {"System.DateTime", ValueTypeId::DateTime},
+        {"System.Decimal", ValueTypeId::Decimal},
     };
     for (const auto& [name, id] : names)
         if (name == r_name) return id;
@@ -191,6 +192,8 @@ void ILTypeModel::Construct(void* r_slot) const {
             break;
         case ValueTypeId::DateTime:
             break;  // read as tick 0 while none
+        case ValueTypeId::Decimal:
+            break;  // read as zero while none
     }
 }
 
@@ -244,6 +247,8 @@ ScalarValue ILTypeModel::GetScalar(const void* r_slot) const {
             return Primitive<bool>(value);
         case ValueTypeId::DateTime:
             return core::DateTime::FromTicks(m_calls.DateTimeTicks(value)).value_or(core::DateTime());
+        case ValueTypeId::Decimal:
+            return m_calls.DecimalOf(value);
     }
     Unsupported("GetScalar");
 }
@@ -259,6 +264,8 @@ void ILTypeModel::SetScalar(void* r_slot, const std::optional<ScalarValue>& r_va
         [&]<class T>(const T& r_scalar) {
             if constexpr (std::is_same_v<T, core::DateTime>)
                 slot = m_calls.DateTimeFromTicks(r_scalar.Ticks());
+            else if constexpr (std::is_same_v<T, core::Decimal>)
+                slot = m_calls.NewDecimal(r_scalar);
             else
                 slot = Value(r_scalar);
         },

@@ -21,9 +21,8 @@ class ILFieldModel;
 //
 // Where the interpreted twin differs from the host twin: an interpreted enumeration read by name
 // takes the member of exactly that name and 0 for any other text; only interpreted classes are
-// instantiated when an object is read. A value type the conversions do not know (decimal,
-// structures) has no scalar type, so a write of it fails instead of leaving a file that could not
-// be read again.
+// instantiated when an object is read. A value type the conversions do not know (structures) has
+// no scalar type, so a write of it fails instead of leaving a file that could not be read again.
 //
 // Models are made on first use per type and kept while the domain lives (see For).
 class ILTypeModel final : public JsonTree::TypeModel {

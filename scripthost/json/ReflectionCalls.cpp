@@ -35,6 +35,7 @@ ReflectionCalls::ReflectionCalls(Domain& r_domain) : m_domain(r_domain) {
     m_array = CoreType(r_domain, "System.Array");
     m_convert = CoreType(r_domain, "System.Convert");
     m_dateTime = CoreType(r_domain, "System.DateTime");
+    m_decimal = CoreType(r_domain, "System.Decimal");
     m_collection = CoreType(r_domain, "System.Collections.ICollection");
     m_compilerGenerated = CoreType(r_domain, "System.Runtime.CompilerServices.CompilerGeneratedAttribute");
     m_jsonIgnore = r_domain.FindType("JsonTree.JsonIgnore");  // from the host surface
@@ -58,6 +59,7 @@ ReflectionCalls::ReflectionCalls(Domain& r_domain) : m_domain(r_domain) {
     m_parse = Overload(m_enum, "Parse", {"System.Type", "System.String"});
     m_getTicks = Method(m_dateTime, "get_Ticks", 0);
     m_fromBinary = Method(m_dateTime, "FromBinary", 1);
+    m_getBits = Overload(m_decimal, "GetBits", {"System.Decimal"});
     m_createInstance = Overload(m_array, "CreateInstance", {"System.Type", "System.Int32"});
     m_arraySetValue = Overload(m_array, "SetValue", {"System.Object", "System.Int32"});
     m_copyTo = Method(m_collection, "CopyTo", 2);
@@ -186,6 +188,31 @@ std::int64_t ReflectionCalls::DateTimeTicks(const Value& r_value) const {
 
 Value ReflectionCalls::DateTimeFromTicks(std::int64_t r_ticks) const {
     return Call(m_fromBinary, {}, {Value(r_ticks)});
+}
+
+core::Decimal ReflectionCalls::DecimalOf(const Value& r_value) const {
+    if (r_value.IsNone()) return core::Decimal();
+    const Value bits = Call(m_getBits, {}, {r_value});
+    const std::vector<Value> words = m_domain.ReadArray(ObjectOf(bits, "decimal bits")).value_or(std::vector<Value>{});
+    if (words.size() != 4) throw core::Exception("decimal bits are not four words");
+    std::uint32_t word[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::int32_t* value = words[i].TryGet<std::int32_t>();
+        word[i] = value != nullptr ? static_cast<std::uint32_t>(*value) : 0;
+    }
+    const std::optional<core::Decimal> value = core::Decimal::FromBits(word[0], word[1], word[2], word[3]);
+    if (!value) throw core::Exception("decimal bits out of range");
+    return *value;
+}
+
+Value ReflectionCalls::NewDecimal(const core::Decimal& r_value) const {
+    const Value args[] = {Value(static_cast<std::int32_t>(r_value.Lo())),
+                          Value(static_cast<std::int32_t>(r_value.Mid())),
+                          Value(static_cast<std::int32_t>(r_value.Hi())), Value(r_value.IsNegative()),
+                          Value(static_cast<std::uint8_t>(r_value.Scale()))};
+    auto made = m_domain.NewObject(m_decimal, args);
+    if (!made) throw core::Exception("decimal: " + made.error().message);
+    return Value(std::move(made).value());
 }
 
 std::vector<Value> ReflectionCalls::ArrayItems(const ManagedRef& r_array) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/util/Decimal.h"
 #include "platform/clr/Domain.h"
 
 namespace IL {
@@ -61,6 +62,10 @@ public:
     std::int64_t DateTimeTicks(const platform::clr::Value& r_value) const;
     platform::clr::Value DateTimeFromTicks(std::int64_t r_ticks) const;
 
+    // --- Decimal --------------------------------------------------------------------------------
+    core::Decimal DecimalOf(const platform::clr::Value& r_value) const;  // zero for none
+    platform::clr::Value NewDecimal(const core::Decimal& r_value) const;
+
     // --- Arrays, lists, dictionaries ------------------------------------------------------------
     std::vector<platform::clr::Value> ArrayItems(const platform::clr::ManagedRef& r_array) const;
     platform::clr::Value NewArray(platform::clr::TypeHandle r_element, std::int32_t r_length) const;
@@ -87,11 +92,11 @@ private:
     platform::clr::Value TypeObject(platform::clr::TypeHandle r_type) const;
 
     platform::clr::Domain& m_domain;
-    platform::clr::TypeHandle m_type, m_fieldInfo, m_enum, m_array, m_convert, m_dateTime, m_collection;
+    platform::clr::TypeHandle m_type, m_fieldInfo, m_enum, m_array, m_convert, m_dateTime, m_decimal, m_collection;
     platform::clr::TypeHandle m_jsonIgnore, m_compilerGenerated;
     platform::clr::MethodHandle m_isArray, m_getElementType, m_isGenericType, m_getGenericTypeDefinition,
         m_getGenericArguments, m_getFields, m_getName, m_getFieldType, m_isNotSerialized, m_isDefined, m_getValue,
-        m_setValue, m_toInt64, m_enumToString, m_toObject, m_getNames, m_parse, m_getTicks, m_fromBinary,
+        m_setValue, m_toInt64, m_enumToString, m_toObject, m_getNames, m_parse, m_getTicks, m_fromBinary, m_getBits,
         m_createInstance, m_arraySetValue, m_copyTo;
 };
 

@@ -19,6 +19,7 @@
 #include "core/json/native/Record.h"
 #include "core/util/Array.h"
 #include "core/util/DateTime.h"
+#include "core/util/Decimal.h"
 #include "core/util/SlotMap.h"
 
 // The host twin's types. C++ types map to the serializer's kinds like this:
@@ -93,6 +94,8 @@ constexpr std::optional<ValueTypeId> ScalarId() {
         return ValueTypeId::Char;
     else if constexpr (std::is_same_v<T, core::DateTime>)
         return ValueTypeId::DateTime;
+    else if constexpr (std::is_same_v<T, core::Decimal>)
+        return ValueTypeId::Decimal;
     else if constexpr (std::is_same_v<T, float>)
         return ValueTypeId::Single;
     else if constexpr (std::is_same_v<T, double>)

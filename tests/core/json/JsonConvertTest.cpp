@@ -357,7 +357,9 @@ TEST(JsonConvertTest, DictionaryEntriesThatFailAreSkippedAndDuplicateKeysAreErro
 TEST(JsonConvertTest, RootListsAndDictionariesWriteAndRead) {
     EXPECT_EQ(JsonConvert::ToJson(std::vector<int>{1, 2}), R"(["1","2"])");
     EXPECT_EQ(JsonConvert::ToJson(std::vector<Color>{Color::Green}), R"(["2"])");
-    EXPECT_EQ(JsonConvert::ToJson(std::vector<std::vector<Color>>{{Color::Green}}), R"([[2]])");
+    EXPECT_EQ(JsonConvert::ToJson(std::vector<std::vector<Color>>{{Color::Green}}), R"([["2"]])");
+    EXPECT_EQ(JsonConvert::FromJson<std::vector<std::vector<Color>>>(R"([["2"],[3]])"),
+              (std::vector<std::vector<Color>>{{Color::Green}, {Color::Blue}}));
     EXPECT_EQ(JsonConvert::FromJson<std::vector<Color>>(R"(["2",3,"Red"])"),
               (std::vector<Color>{Color::Green, Color::Blue, Color::Red}));
     core::Dictionary<std::string, int> map;
@@ -609,6 +611,22 @@ TEST(JsonConvertTest, TypesKnownOnlyAtRunTimeUseTheSameRules) {
     ASSERT_TRUE(JsonConvert::FromJson(type, text, &read));
     EXPECT_EQ(read.m_x, 3);
     EXPECT_FALSE(JsonConvert::FromJson(type, "", &read));
+}
+
+TEST(JsonConvertTest, ATextFieldReadingAnArrayGetsItsRootFormText) {
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {R"({"m_s":[1,true]})", R"(["1","true"])"},
+        {R"({"m_s":[[2],"x"]})", R"([["2"],"x"])"},
+        {R"({"m_s":[{"e":2,"a":[3]}]})", R"([{"e":2,"a":[3]}])"},
+    };
+    for (const auto& c : cases) {
+        const auto inner = JsonConvert::FromJson<Inner>(c.text);
+        ASSERT_TRUE(inner) << c.text;
+        EXPECT_EQ(inner->m_s, c.value) << c.text;
+    }
 }
 
 TEST(JsonConvertTest, NodesAreRootsOnlyWhenRead) {

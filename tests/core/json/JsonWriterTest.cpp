@@ -44,7 +44,10 @@ TEST(JsonWriterTest, LeavesOfTheRootArrayAreQuotedAndNestedLeavesKeepTheirKind) 
     EXPECT_EQ(Array({number, truth, text}).ToString(), R"(["2","true","x"])");
     EXPECT_EQ(Object({{"e", number}, {"b", truth}, {"s", text}}).ToString(), R"({"e":2,"b":true,"s":"x"})");
     EXPECT_EQ(Object({{"a", Array({number, truth, text})}}).ToString(), R"({"a":[2,true,"x"]})");
-    EXPECT_EQ(Array({Array({number}), Object({{"e", number}})}).ToString(), R"([[2],{"e":2}])");
+    // Arrays inside the root array are in root form too, down to the first object.
+    EXPECT_EQ(Array({Array({number}), Object({{"e", number}})}).ToString(), R"([["2"],{"e":2}])");
+    EXPECT_EQ(Array({Array({number, truth, Array({truth})})}).ToString(), R"([["2","true",["true"]]])");
+    EXPECT_EQ(Array({Object({{"a", Array({number, Array({truth})})}})}).ToString(), R"([{"a":[2,[true]]}])");
     EXPECT_EQ(JsonNode::NewObject().ToString(), "{}");
     EXPECT_EQ(JsonNode::NewArray().ToString(), "[]");
     EXPECT_EQ(Array({JsonNode::NewArray(), JsonNode::NewObject()}).ToString(), "[[],{}]");

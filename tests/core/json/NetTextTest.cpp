@@ -252,6 +252,55 @@ TEST(NetTextTest, AnotherCultureChangesSeparatorsAndSigns) {
     EXPECT_EQ(value, 1234.5);
 }
 
+TEST(NetTextTest, DecimalsKeepTheirScaleAndRoundHalfToEvenBeyondTheirDigits) {
+    const struct {
+        const char* text;
+        std::optional<std::string> written;  // none: the text does not read
+    } cases[] = {
+        {"1.50", "1.50"},
+        {"-0.001", "-0.001"},
+        {"(12)", "-12"},
+        {" 1,234.5 ", "1234.5"},
+        {"1e3", "1000"},
+        {"1.5e-3", "0.0015"},
+        {"100", "100"},
+        {"0.00", "0"},
+        {"-0", "0"},
+        {"$7.25", "7.25"},
+        {"79228162514264337593543950335", "79228162514264337593543950335"},
+        {"79228162514264337593543950336", std::nullopt},
+        {"1e29", std::nullopt},
+        // 29 significant digits and more: the ones left over round half to even.
+        {"0.12345678901234567890123456789", "0.1234567890123456789012345679"},
+        {"2.50000000000000000000000000005", "2.5000000000000000000000000000"},
+        {"2.50000000000000000000000000015", "2.5000000000000000000000000002"},
+        {"7922816251426433759354395033.55", "7922816251426433759354395034"},
+        {"1e-28", "0.0000000000000000000000000001"},
+        {"1e-29", "0.0000000000000000000000000000"},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"1.2.3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        core::Decimal value;
+        const bool read = NetText::TryParseDecimal(c.text, NumberStyles::Any, EnUs(), value);
+        ASSERT_EQ(read, c.written.has_value()) << c.text;
+        if (read) {
+            EXPECT_EQ(NetText::FormatDecimal(value, EnUs()), *c.written) << c.text;
+        }
+    }
+    CultureInfo german;
+    german.numberDecimalSeparator = ",";
+    german.numberGroupSeparator = ".";
+    german.currencyDecimalSeparator = ",";
+    german.currencyGroupSeparator = ".";
+    core::Decimal value;
+    ASSERT_TRUE(NetText::TryParseDecimal("-1.234,50", NumberStyles::Any, german, value));
+    EXPECT_EQ(NetText::FormatDecimal(value, german), "-1234,50");
+    EXPECT_EQ(NetText::FormatDecimal(value, EnUs()), "-1234.50");
+    EXPECT_EQ(value.Flags(), 0x80020000u);
+}
+
 TEST(NetTextTest, BooleansReadInAnyLetterCaseWithSpaceAround) {
     bool value = false;
     EXPECT_TRUE(NetText::TryParseBoolean("TRUE", value) && value);

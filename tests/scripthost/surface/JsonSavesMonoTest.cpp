@@ -175,9 +175,6 @@ TEST_F(JsonSavesOnMono, AFailedSaveReachesTheCallerAndLeavesThePreviousSave) {
     // A none item fails the whole write, before the file is touched.
     EXPECT_EQ(Text("SaveNullItem").rfind("System.Exception|", 0), 0u);
     EXPECT_EQ(Saved(), before);
-    // A value type the conversions do not know is refused rather than written unreadable.
-    EXPECT_EQ(Text("SaveMoney").rfind("System.Exception|不支持的转换类型", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(SavePath("GAME.MoneySave")));
     // The target cannot be replaced (a folder stands there): the save fails, nothing is left over.
     std::filesystem::create_directories(SavePath("GAME.JsonSavesDemo+Slot"));
     EXPECT_ANY_THROW(Text("SaveNested"));
@@ -186,6 +183,30 @@ TEST_F(JsonSavesOnMono, AFailedSaveReachesTheCallerAndLeavesThePreviousSave) {
 
     EXPECT_EQ(Text("SaveNull"), "no exception");
     EXPECT_TRUE(m_log.Lines().empty());
+}
+
+TEST_F(JsonSavesOnMono, DecimalFieldsAreWrittenAsTheirTextAndReadWithTheNumberStyles) {
+    // Every digit of the scale is kept; a none optional is not written.
+    EXPECT_EQ(Text("MoneyToJson"), R"({"m_money":"1.50","m_change":"-0.001"})");
+    ASSERT_EQ(Text("SaveMoney"), "no exception");
+    EXPECT_EQ(Saved("GAME.MoneySave"), R"({"m_money":"1.50","m_change":"-0.001"})");
+
+    const struct {
+        const char* json;
+        const char* read;
+    } cases[] = {
+        {R"j({"m_money":"1,234.500","m_change":"(2)","m_none":"1e3"})j", "1234.500|-2|1000"},
+        {R"({"m_money":" 79228162514264337593543950335 ","m_change":"null","m_none":""})",
+         "79228162514264337593543950335|none|none"},
+        {R"({"m_money":"0.12345678901234567890123456789","m_change":"$5"})", "0.1234567890123456789012345679|5|none"},
+        {R"({"m_money":"","m_change":"NULL"})", "1.50|none|none"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text("MoneyFromJson", {Value(std::string(c.json))}), c.read) << c.json;
+    // Beyond the largest decimal, or not a number: the cast message names the type and the text.
+    for (const char* json : {R"({"m_money":"79228162514264337593543950336"})", R"({"m_money":"abc"})"}) {
+        const std::string failure = Text("MoneyFromJsonFailure", {Value(std::string(json))});
+        EXPECT_EQ(failure.rfind("System.Exception|类型转换出错：type = System.Decimal , json = ", 0), 0u) << failure;
+    }
 }
 
 TEST_F(JsonSavesOnMono, SavesAreNamedByTheInterpretedClassAndHostClassesAreRefused) {
