@@ -5,6 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/util/Base64.h"
+#include "platform/text/Utf16.h"
+
 namespace VORODE {
 
 namespace {
@@ -129,6 +132,25 @@ void Decipher(std::uint8_t* r_words, std::size_t r_count, const EncrypterInter::
     } while (--rounds != 0);
 }
 
+std::span<const std::uint8_t> Utf8(std::string_view r_text) {
+    return {reinterpret_cast<const std::uint8_t*>(r_text.data()), r_text.size()};
+}
+
+std::vector<std::uint8_t> FromBase64Text(std::string_view r_text) {
+    std::optional<std::vector<std::uint8_t>> bytes = core::FromBase64(r_text);
+    if (!bytes)
+        throw core::FormatError(
+            "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two padding "
+            "characters, or an illegal character among the padding characters.");
+    return std::move(*bytes);
+}
+
+std::string PlainText(const std::optional<std::vector<std::uint8_t>>& r_plain) {
+    if (!r_plain) throw core::ArgumentNullError("bytes");
+    const std::string_view raw(reinterpret_cast<const char*>(r_plain->data()), r_plain->size());
+    return platform::text::Utf16::ToUtf8(platform::text::Utf16::FromUtf8(raw));
+}
+
 }  // namespace
 
 EncrypterInter::Key EncrypterInter::FixKey(std::span<const std::uint8_t> r_key) {
@@ -137,9 +159,7 @@ EncrypterInter::Key EncrypterInter::FixKey(std::span<const std::uint8_t> r_key) 
     return {LoadWord(bytes), LoadWord(bytes + 4), LoadWord(bytes + 8), LoadWord(bytes + 12)};
 }
 
-EncrypterInter::Key EncrypterInter::FixKey(std::string_view r_key) {
-    return FixKey(std::span(reinterpret_cast<const std::uint8_t*>(r_key.data()), r_key.size()));
-}
+EncrypterInter::Key EncrypterInter::FixKey(std::string_view r_key) { return FixKey(Utf8(r_key)); }
 
 std::size_t EncrypterInter::CipherLength(std::size_t r_length) {
     if (r_length == 0) return 0;
@@ -189,6 +209,57 @@ bool EncrypterInter::DecryptInPlace(std::vector<std::uint8_t>& r_data, const Key
     }
     r_data.resize(static_cast<std::size_t>(stored));
     return true;
+}
+
+using ByteSpan = std::span<const std::uint8_t>;
+using ByteVector = std::vector<std::uint8_t>;
+
+ByteVector EncrypterInter::Encrypt(ByteSpan r_data, ByteSpan r_key) { return Encrypt(r_data, FixKey(r_key)); }
+ByteVector EncrypterInter::Encrypt(ByteSpan r_data, std::string_view r_key) { return Encrypt(r_data, FixKey(r_key)); }
+ByteVector EncrypterInter::Encrypt(std::string_view r_data, ByteSpan r_key) { return Encrypt(Utf8(r_data), r_key); }
+ByteVector EncrypterInter::Encrypt(std::string_view r_data, std::string_view r_key) {
+    return Encrypt(Utf8(r_data), r_key);
+}
+
+std::string EncrypterInter::EncryptToBase64String(ByteSpan r_data, ByteSpan r_key) {
+    return core::ToBase64(Encrypt(r_data, r_key));
+}
+std::string EncrypterInter::EncryptToBase64String(ByteSpan r_data, std::string_view r_key) {
+    return core::ToBase64(Encrypt(r_data, r_key));
+}
+std::string EncrypterInter::EncryptToBase64String(std::string_view r_data, ByteSpan r_key) {
+    return core::ToBase64(Encrypt(r_data, r_key));
+}
+std::string EncrypterInter::EncryptToBase64String(std::string_view r_data, std::string_view r_key) {
+    return core::ToBase64(Encrypt(r_data, r_key));
+}
+
+std::optional<ByteVector> EncrypterInter::Decrypt(ByteSpan r_data, ByteSpan r_key) {
+    return Decrypt(r_data, FixKey(r_key));
+}
+std::optional<ByteVector> EncrypterInter::Decrypt(ByteSpan r_data, std::string_view r_key) {
+    return Decrypt(r_data, FixKey(r_key));
+}
+
+std::optional<ByteVector> EncrypterInter::DecryptBase64String(std::string_view r_data, ByteSpan r_key) {
+    return Decrypt(FromBase64Text(r_data), r_key);
+}
+std::optional<ByteVector> EncrypterInter::DecryptBase64String(std::string_view r_data, std::string_view r_key) {
+    return Decrypt(FromBase64Text(r_data), r_key);
+}
+
+std::string EncrypterInter::DecryptToString(ByteSpan r_data, ByteSpan r_key) {
+    return PlainText(Decrypt(r_data, r_key));
+}
+std::string EncrypterInter::DecryptToString(ByteSpan r_data, std::string_view r_key) {
+    return PlainText(Decrypt(r_data, r_key));
+}
+
+std::string EncrypterInter::DecryptBase64StringToString(std::string_view r_data, ByteSpan r_key) {
+    return PlainText(DecryptBase64String(r_data, r_key));
+}
+std::string EncrypterInter::DecryptBase64StringToString(std::string_view r_data, std::string_view r_key) {
+    return PlainText(DecryptBase64String(r_data, r_key));
 }
 
 }  // namespace VORODE

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/util/Exception.h"
 
 namespace VORODE {
 
@@ -40,6 +43,33 @@ public:
     // The plaintext, or nullopt when the stored length does not fit the data. A length that is not
     // a multiple of 4 is zero-padded to whole words first. Empty data gives empty data.
     static std::optional<std::vector<std::uint8_t>> Decrypt(std::span<const std::uint8_t> r_data, const Key& r_key);
+
+    // The forms with a key or data given as bytes or text. A text is its UTF-8 bytes; an empty
+    // key (bytes or text) enciphers with 16 zero bytes. Only Encrypter passes data through.
+    static std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> r_data, std::span<const std::uint8_t> r_key);
+    static std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> r_data, std::string_view r_key);
+    static std::vector<std::uint8_t> Encrypt(std::string_view r_data, std::span<const std::uint8_t> r_key);
+    static std::vector<std::uint8_t> Encrypt(std::string_view r_data, std::string_view r_key);
+    // The ciphertext as standard Base64 (RFC 4648 alphabet, padded, no line breaks).
+    static std::string EncryptToBase64String(std::span<const std::uint8_t> r_data, std::span<const std::uint8_t> r_key);
+    static std::string EncryptToBase64String(std::span<const std::uint8_t> r_data, std::string_view r_key);
+    static std::string EncryptToBase64String(std::string_view r_data, std::span<const std::uint8_t> r_key);
+    static std::string EncryptToBase64String(std::string_view r_data, std::string_view r_key);
+    static std::optional<std::vector<std::uint8_t>> Decrypt(std::span<const std::uint8_t> r_data,
+                                                            std::span<const std::uint8_t> r_key);
+    static std::optional<std::vector<std::uint8_t>> Decrypt(std::span<const std::uint8_t> r_data,
+                                                            std::string_view r_key);
+    // The ciphertext given as Base64; a text that is not Base64 throws core::FormatError.
+    static std::optional<std::vector<std::uint8_t>> DecryptBase64String(std::string_view r_data,
+                                                                        std::span<const std::uint8_t> r_key);
+    static std::optional<std::vector<std::uint8_t>> DecryptBase64String(std::string_view r_data,
+                                                                        std::string_view r_key);
+    // The plaintext decoded as UTF-8 (bytes that are no UTF-8 become U+FFFD). A rejected stored
+    // length throws core::ArgumentNullError, as decoding the missing plaintext would.
+    static std::string DecryptToString(std::span<const std::uint8_t> r_data, std::span<const std::uint8_t> r_key);
+    static std::string DecryptToString(std::span<const std::uint8_t> r_data, std::string_view r_key);
+    static std::string DecryptBase64StringToString(std::string_view r_data, std::span<const std::uint8_t> r_key);
+    static std::string DecryptBase64StringToString(std::string_view r_data, std::string_view r_key);
 
     // The same in the caller's buffer, which grows by at most 7 bytes (reallocating only when its
     // capacity is short). DecryptInPlace answers false and empties the buffer when the stored

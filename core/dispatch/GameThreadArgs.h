@@ -78,6 +78,14 @@ public:
 
     int miniSecond;  // milliseconds still to wait
 
+    // The countdown step of one checker pass: while time is left, r_miniSecond comes off it and
+    // the answer is false; once none is left the entry is due (true) and the checker runs it.
+    bool SubstactTime(int r_miniSecond) {
+        if (miniSecond <= 0) return true;
+        miniSecond -= r_miniSecond;
+        return false;
+    }
+
 protected:
     // The action to run when due, taken out so that it runs outside the lock while a cancel on
     // another thread may dispose the entry.

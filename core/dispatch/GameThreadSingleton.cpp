@@ -446,10 +446,7 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
     for (std::size_t i = m_listDelayArgs.size(); i-- > 0;) {
         GameThreadDelayArgs* entry = m_listDelayArgs[i].get();
         if (!entry->enable()) continue;
-        if (entry->miniSecond > 0) {
-            entry->miniSecond -= kPassMilliseconds;
-            continue;
-        }
+        if (!entry->SubstactTime(kPassMilliseconds)) continue;
         std::shared_ptr<GameThreadDelayArgs> due = m_listDelayArgs[i];
         NoteHold(heldSince);
         RunDue(*due, lock);
@@ -466,10 +463,7 @@ bool GameThreadSingleton::CheckerPass(bool r_endWhenIdle) {
             m_dicDelayArgs.Remove(key);
             continue;
         }
-        if (entry->miniSecond > 0) {
-            entry->miniSecond -= kPassMilliseconds;
-            continue;
-        }
+        if (!entry->SubstactTime(kPassMilliseconds)) continue;
         std::shared_ptr<GameThreadDelayArgs> due = *found;  // a cancel may drop the map's reference
         NoteHold(heldSince);
         RunDue(*due, lock);

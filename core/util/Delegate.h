@@ -10,7 +10,7 @@
 namespace core {
 
 // A callable with an identity, so that a list of callbacks can remove "the same" callback again:
-// - a free function equals the same function;
+// - a free function equals the same function (made implicitly or through FromFunction);
 // - Bind(object, &Class::Method) equals another Bind of the same object and method;
 // - any other callable (a lambda) equals only copies of the Delegate made from it.
 // An empty Delegate is "none".
@@ -23,20 +23,25 @@ public:
     Delegate() = default;
     Delegate(std::nullptr_t) {}
 
+    // A plain function (or a pointer to one) has the function's identity, however the Delegate is
+    // made from it; a null function pointer gives none.
     template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-        Delegate(F&& r_callable)  // NOLINT: implicit on purpose, like a delegate conversion
-        : m_call(std::make_shared<const std::function<R(Args...)>>(std::forward<F>(r_callable))) {
-        m_target = m_call.get();
+        Delegate(F&& r_callable) {  // NOLINT: implicit on purpose, like a delegate conversion
+        using D = std::decay_t<F>;
+        if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
+            const D function = r_callable;
+            if (function == nullptr) return;
+            m_call = std::make_shared<const std::function<R(Args...)>>(function);
+            m_target = reinterpret_cast<const void*>(function);
+            m_kind = Kind::Function;
+        } else {
+            m_call = std::make_shared<const std::function<R(Args...)>>(std::forward<F>(r_callable));
+            m_target = m_call.get();
+        }
     }
 
-    static Delegate FromFunction(R (*r_function)(Args...)) {
-        Delegate d;
-        d.m_call = std::make_shared<const std::function<R(Args...)>>(r_function);
-        d.m_target = reinterpret_cast<const void*>(r_function);
-        d.m_kind = Kind::Function;
-        return d;
-    }
+    static Delegate FromFunction(R (*r_function)(Args...)) { return Delegate(r_function); }
 
     template <class C>
     static Delegate Bind(C* r_object, R (C::*r_method)(Args...)) {

@@ -30,6 +30,21 @@ private:
     std::exception_ptr m_inner;
 };
 
+// Text that is not in the expected form (an invalid Base64 text).
+class FormatError : public Exception {
+public:
+    using Exception::Exception;
+    std::string_view TypeName() const override { return "System.FormatException"; }
+};
+
+// A required value is missing; the message names the parameter as the platform does.
+class ArgumentNullError : public Exception {
+public:
+    explicit ArgumentNullError(const std::string& r_parameter)
+        : Exception("Value cannot be null.\nParameter name: " + r_parameter) {}
+    std::string_view TypeName() const override { return "System.ArgumentNullException"; }
+};
+
 // Text of the current thread's stack, one frame per line (skipping r_skip innermost frames).
 std::string CaptureStackTrace(int r_skip = 1);
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/crypto/EncrypterInter.h"
+#include "core/util/Base64.h"
+#include "core/util/Exception.h"
 #include "tests/support/XxteaReference.h"
 
 namespace {
@@ -297,6 +299,60 @@ TEST(EncrypterTest, InPlaceFormsWorkInTheCallersStorage) {
     ByteVector rejected = Pattern(32);
     EXPECT_FALSE(EncrypterInter::DecryptInPlace(rejected, key));
     EXPECT_TRUE(rejected.empty());
+}
+
+TEST(EncrypterTest, TextAndBase64FormsAgreeWithTheByteForm) {
+    const std::string data = "\u4E2D\u6587 text";
+    const std::string key = "\u5BC6\u94A5-key";
+    const ByteVector dataBytes = FromText(data), keyBytes = FromText(key);
+    const ByteVector cipher = EncrypterInter::Encrypt(dataBytes, EncrypterInter::FixKey(keyBytes));
+    EXPECT_EQ(cipher, reference::Encrypt(dataBytes, key));
+    for (const ByteVector& each :
+         {EncrypterInter::Encrypt(dataBytes, keyBytes), EncrypterInter::Encrypt(dataBytes, key),
+          EncrypterInter::Encrypt(data, keyBytes), EncrypterInter::Encrypt(data, key)})
+        EXPECT_EQ(each, cipher);
+    const std::string base64 = core::ToBase64(cipher);
+    for (const std::string& each :
+         {EncrypterInter::EncryptToBase64String(dataBytes, keyBytes),
+          EncrypterInter::EncryptToBase64String(dataBytes, key), EncrypterInter::EncryptToBase64String(data, keyBytes),
+          EncrypterInter::EncryptToBase64String(data, key)})
+        EXPECT_EQ(each, base64);
+    // One plaintext byte gives 8 cipher bytes: Base64 with one padding character, no line breaks.
+    const std::string one = EncrypterInter::EncryptToBase64String("a", key);
+    EXPECT_EQ(one.size(), 12u);
+    EXPECT_EQ(one.back(), '=');
+
+    EXPECT_EQ(EncrypterInter::Decrypt(cipher, keyBytes), dataBytes);
+    EXPECT_EQ(EncrypterInter::Decrypt(cipher, key), dataBytes);
+    EXPECT_EQ(EncrypterInter::DecryptBase64String(base64, keyBytes), dataBytes);
+    EXPECT_EQ(EncrypterInter::DecryptBase64String(base64, key), dataBytes);
+    EXPECT_EQ(EncrypterInter::DecryptToString(cipher, keyBytes), data);
+    EXPECT_EQ(EncrypterInter::DecryptToString(cipher, key), data);
+    EXPECT_EQ(EncrypterInter::DecryptBase64StringToString(base64, keyBytes), data);
+    EXPECT_EQ(EncrypterInter::DecryptBase64StringToString(base64, key), data);
+
+    // An empty key is 16 zero bytes here; only Encrypter passes data through.
+    EXPECT_EQ(EncrypterInter::Encrypt(data, ""), EncrypterInter::Encrypt(data, ByteVector(16, 0)));
+    EXPECT_NE(EncrypterInter::Encrypt(data, ""), dataBytes);
+    // Plaintext bytes that are no UTF-8 decode to U+FFFD.
+    EXPECT_EQ(EncrypterInter::DecryptToString(EncrypterInter::Encrypt(ByteVector{0x61, 0xFF}, key), key), "a\uFFFD");
+}
+
+TEST(EncrypterTest, TextAndBase64FormsRaiseTheirFailures) {
+    const std::string cipher = EncrypterInter::EncryptToBase64String("secret", "right");
+    EXPECT_EQ(EncrypterInter::DecryptBase64String(cipher, "wrong"), std::nullopt);
+    for (const char* bad : {"not base64!", "abc", "QQ===", "QQ=A"}) {
+        EXPECT_THROW(EncrypterInter::DecryptBase64String(bad, "k"), core::FormatError) << bad;
+        EXPECT_THROW(EncrypterInter::DecryptBase64StringToString(bad, "k"), core::FormatError) << bad;
+    }
+    try {
+        EncrypterInter::DecryptBase64StringToString(cipher, "wrong");
+        ADD_FAILURE() << "a rejected plaintext has no text";
+    } catch (const core::ArgumentNullError& r_error) {
+        EXPECT_EQ(std::string(r_error.what()), "Value cannot be null.\nParameter name: bytes");
+        EXPECT_EQ(r_error.TypeName(), "System.ArgumentNullException");
+    }
+    EXPECT_THROW(EncrypterInter::DecryptToString(FromText("12345"), "k"), core::ArgumentNullError);
 }
 
 TEST(EncrypterTest, IsDecryptIsAlwaysTrue) { EXPECT_TRUE(Encrypter::IsDecrypt()); }

@@ -72,6 +72,28 @@ TEST_F(GameFrameEventTest, MemberCallbacksCompareByObjectAndMethod) {
     EXPECT_EQ(listener.calls, 1);
 }
 
+int g_plainCalls = 0;
+void PlainTick() { ++g_plainCalls; }
+void OtherTick() {}
+
+TEST_F(GameFrameEventTest, APlainFunctionIsRemovedByItselfHoweverItWasAdded) {
+    g_plainCalls = 0;
+    hub().AddEvent(Kind::Update, &PlainTick);
+    hub().AddEvent(Kind::Update, PlainTick);
+    hub().AddEvent(Kind::Update, core::Action::FromFunction(&PlainTick));
+    Frame();
+    EXPECT_EQ(g_plainCalls, 3);
+    hub().RemoveEvent(Kind::Update, &OtherTick);  // another function: nothing removed
+    hub().RemoveEvent(Kind::Update, &PlainTick);
+    hub().RemoveEvent(Kind::Update, core::Action::FromFunction(&PlainTick));
+    Frame();
+    EXPECT_EQ(g_plainCalls, 4);
+    hub().RemoveEvent(Kind::Update, PlainTick);
+    Frame();
+    EXPECT_EQ(g_plainCalls, 4);
+    EXPECT_FALSE(core::Action(static_cast<void (*)()>(nullptr))) << "a null function is none";
+}
+
 TEST_F(GameFrameEventTest, AnExceptionEndsThatRaiseOnly) {
     int throws = 1;
     hub().AddEvent(Kind::Update, Note("A"));

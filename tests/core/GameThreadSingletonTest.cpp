@@ -356,4 +356,18 @@ TEST_F(DelayedCallTest, ANoneActionIsCountedDownAndRunsNothing) {
     EXPECT_FALSE(dispatcher().CheckerRunning());
 }
 
+TEST(DelayedEntryTest, SubstactTimeCountsDownUntilNothingIsLeft) {
+    const struct {
+        int miniSecond;
+        int passesBeforeDue;
+    } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {200, 1}, {201, 2}, {450, 3}};
+    for (const auto& c : cases) {
+        VORODE::GameThreadDelayEmptyArgs entry([] {}, c.miniSecond);
+        int passes = 0;
+        while (!entry.SubstactTime(200)) ++passes;
+        EXPECT_EQ(passes, c.passesBeforeDue) << c.miniSecond;
+        EXPECT_LE(entry.miniSecond, 0);
+    }
+}
+
 }  // namespace

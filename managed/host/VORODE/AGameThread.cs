@@ -20,7 +20,7 @@ namespace VORODE
         public void Dispose() { Dispose(m_host); }
 
         protected abstract bool OnThreadUpdate(float r_deltaTime);
-        protected virtual int updateMillisecond { get { return 0; } }
+        protected abstract int updateMillisecond { get; }
         protected virtual void OnStart(AGameThread r_thread) { }
         protected virtual void OnAbort(AGameThread r_thread) { }
         protected virtual void OnDispose() { BaseDispose(m_host); }

@@ -180,6 +180,8 @@ TEST_F(WorkersOnMono, AnInterpretedWorkerPassesOnItsOwnThreadUntilItAnswersFalse
     EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
 }
 
+TEST_F(WorkersOnMono, EveryWorkerNamesItsOwnInterval) { EXPECT_TRUE(Flag("GAME.Keeper", "IntervalIsAbstract")); }
+
 TEST_F(WorkersOnMono, DisposeStopsAWorkerUnlessItsOwnOnDisposeKeepsItRunning) {
     EXPECT_TRUE(Flag("GAME.Keeper", "StartKept"));
     EXPECT_TRUE(Flag("GAME.Keeper", "DisposeKept"));
