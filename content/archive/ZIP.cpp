@@ -41,12 +41,14 @@ void ZIP::Work(const core::TaskCompletionSource<bool>& r_tsk, Source& r_source, 
         if (error) throw core::Exception("cannot create the folder \"" + r_unZipDir + "\": " + error.message());
         platform::log::Info("解压目录 : " + r_unZipDir);
 
-        // A file is read as the extraction goes, never whole.
+        // A file is read as the extraction goes, never whole. Success is posted after the last
+        // entry, before the reader closes: a failure to close is still logged, but its later
+        // false cannot change the posted result.
+        const auto succeeded = [&] { Complete(r_tsk, true); };
         if (bytes != nullptr)
-            ZipExtraction(*bytes, r_unZipDir).Run();
+            ZipExtraction(*bytes, r_unZipDir).Run(0, succeeded);
         else
-            ZipExtraction::FromFile(std::get<std::string>(r_source), r_unZipDir).Run();
-        Complete(r_tsk, true);
+            ZipExtraction::FromFile(std::get<std::string>(r_source), r_unZipDir).Run(0, succeeded);
     } catch (...) {
         std::exception_ptr failure = std::current_exception();
         std::string stack = core::ExceptionStackTrace(failure);
@@ -57,7 +59,7 @@ void ZIP::Work(const core::TaskCompletionSource<bool>& r_tsk, Source& r_source, 
 }
 
 void ZIP::Complete(const core::TaskCompletionSource<bool>& r_tsk, bool r_result) {
-    // First completion wins; a later one (none is made today) would be ignored.
+    // First completion wins: a failure after the success was posted is ignored.
     if (auto* dispatcher = VORODE::GameThreadSingleton::TryInstance()) {
         dispatcher->RunOnMainThread([tsk = r_tsk, r_result] { tsk.TrySetResult(r_result); });
     } else {

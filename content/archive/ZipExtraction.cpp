@@ -119,7 +119,7 @@ struct ZipExtraction::Shards {
                 if (index > firstFailure.load(std::memory_order_relaxed)) break;
                 ExtractEntry(*entry, reader, folder, buffer);
             }
-            reader.Close();
+            // The reader is closed when it goes; a failure to close is no failure of a shard.
         } catch (...) {
             Record(index, std::current_exception());
         }
@@ -141,21 +141,23 @@ ZipExtraction ZipExtraction::FromFile(std::filesystem::path r_archive, std::file
     return extraction;
 }
 
-void ZipExtraction::Run(unsigned r_threads) {
+void ZipExtraction::Run(unsigned r_threads, const std::function<void()>& r_afterLastEntry) {
     Origin origin{m_bytes, m_archive.empty() ? nullptr : std::make_shared<const ArchiveFile>(m_archive)};
     if (r_threads == 0) r_threads = std::min(kMaximumShards, std::max(1u, std::thread::hardware_concurrency()));
     if (r_threads <= 1 || origin.size() < kShardedMinimumBytes) {
-        RunSequential(origin);
+        RunSequential(origin, r_afterLastEntry);
     } else {
         RunSharded(origin, r_threads);
+        if (r_afterLastEntry) r_afterLastEntry();
     }
 }
 
-void ZipExtraction::RunSequential(const Origin& r_origin) {
+void ZipExtraction::RunSequential(const Origin& r_origin, const std::function<void()>& r_afterLastEntry) {
     core::ConfinedFolder folder(m_folder);
     ArchiveReader reader = r_origin.Reader();
     std::vector<std::uint8_t> buffer(kCopyBufferBytes);
     while (std::optional<ArchiveEntry> entry = reader.Next()) ExtractEntry(*entry, reader, folder, buffer);
+    if (r_afterLastEntry) r_afterLastEntry();
     reader.Close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,7 +36,9 @@ public:
 
     // Extracts everything; throws on the first failure (in archive order) once the work in
     // flight has stopped. r_threads 0 picks a count from the machine and the archive.
-    void Run(unsigned r_threads = 0);
+    // r_afterLastEntry runs once every entry is written, before the reader is closed: a failure
+    // to close comes after it.
+    void Run(unsigned r_threads = 0, const std::function<void()>& r_afterLastEntry = nullptr);
 
 private:
     struct Shards;
@@ -46,7 +49,7 @@ private:
         std::uint64_t size() const;
         platform::archive::ArchiveReader Reader() const;
     };
-    void RunSequential(const Origin& r_origin);
+    void RunSequential(const Origin& r_origin, const std::function<void()>& r_afterLastEntry);
     void RunSharded(const Origin& r_origin, unsigned r_shards);
 
     std::span<const std::uint8_t> m_bytes;

@@ -7,28 +7,23 @@
 
 namespace VORODE {
 
-std::pair<bool, bool> Http::LogFlags(bool r_log) {
-    // The test mode is asked whenever `log` is off, and, with `log` on, for a logging request,
-    // which may carry its body and reply in test mode only.
-    if (!log) {
-        const bool testMode = HttpTestMode::IsTestMode();
-        return {r_log && testMode, r_log && testMode};
-    }
-    if (!r_log) return {false, false};
-    return {true, HttpTestMode::IsTestMode()};
+bool Http::LogFlag(bool r_log) {
+    // The test mode is asked whenever `log` is off, whatever the request asks; with `log` on it
+    // is not asked at all.
+    if (log) return r_log;
+    const bool testMode = HttpTestMode::IsTestMode();
+    return r_log && testMode;
 }
 
 void Http::Request(const std::string& r_url, const platform::web::WebForm* r_form, HttpCallback r_callback,
                    int r_timeOut, bool r_log, std::any r_param) {
-    auto [effective, bodies] = LogFlags(r_log);
-    HttpResquestInstance::Async(r_url, r_form, r_timeOut, std::move(r_callback), effective, std::move(r_param), bodies);
+    HttpResquestInstance::Async(r_url, r_form, r_timeOut, std::move(r_callback), LogFlag(r_log), std::move(r_param));
 }
 
 core::Task<std::shared_ptr<HttpResult>> Http::RequestTask(const std::string& r_url,
                                                           const platform::web::WebForm* r_form, int r_timeOut,
                                                           bool r_log, std::any r_param) {
-    auto [effective, bodies] = LogFlags(r_log);
-    return HttpResquestInstance::AsyncTask(r_url, r_form, r_timeOut, effective, std::move(r_param), bodies);
+    return HttpResquestInstance::AsyncTask(r_url, r_form, r_timeOut, LogFlag(r_log), std::move(r_param));
 }
 
 std::shared_ptr<HttpCertificateHandler> Http::handler() {

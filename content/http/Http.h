@@ -53,8 +53,8 @@ public:
     static void OnApplicationQuit();
 
 private:
-    // Whether this request logs, and whether its log lines may carry bodies.
-    static std::pair<bool, bool> LogFlags(bool r_log);
+    // Whether this request logs: r_log, while `log` is on or the build runs in test mode.
+    static bool LogFlag(bool r_log);
 };
 
 }  // namespace VORODE

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/http/HttpCallback.h"
+#include "content/http/HttpLogText.h"
 #include "content/http/RequestArg.h"
 #include "core/async/Task.h"
 #include "core/lifecycle/Log.h"
@@ -59,8 +60,6 @@ public:
     void SetAsyncOperation(std::shared_ptr<platform::web::WebRequest> r_webRequest) override {
         m_webRequest = std::move(r_webRequest);
     }
-    bool logBodies() const override { return m_logBodies; }
-    void SetLogBodies(bool r_logBodies) override { m_logBodies = r_logBodies; }
 
 protected:
     void OnDispose() override {
@@ -71,14 +70,11 @@ protected:
     }
 
 private:
-    // The record's text; the reply only when the build runs in test mode.
-    std::string LogText() const {
-        return m_logBodies ? httpResult->ToString() : httpResult->HttpRequestResult::ToString();
-    }
+    // The record's text with its reply, secret values masked.
+    std::string LogText() const { return HttpLogText::Masked(httpResult->ToString()); }
 
     std::shared_ptr<platform::web::WebRequest> m_webRequest;
     bool m_log = false;
-    bool m_logBodies = false;
 };
 
 }  // namespace VORODE

@@ -7,40 +7,17 @@
 
 #include "content/http/Http.h"
 #include "content/http/HttpArg.h"
+#include "content/http/HttpLogText.h"
 #include "core/lifecycle/Log.h"
 #include "platform/web/WebRequest.h"
 
 namespace VORODE {
 namespace {
 
-// Form fields whose values are never written to a log, whatever the mode.
-bool IsSecretField(std::string r_name) {
-    std::transform(r_name.begin(), r_name.end(), r_name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::string_view, 10> kSecret = {"password", "passwd", "pwd",  "secret",  "token",
-                                                                 "key",      "sign",   "auth", "session", "credential"};
-    return std::any_of(kSecret.begin(), kSecret.end(),
-                       [&](std::string_view r_word) { return r_name.find(r_word) != std::string::npos; });
-}
-
-// The form body as the log shows it: the fields decoded, secret values masked.
-std::string FormLogText(const platform::web::WebForm* r_form) {
-    std::string text;
-    if (r_form == nullptr) return text;
-    for (const auto& [name, value] : r_form->fields()) {
-        if (!text.empty()) text += '&';
-        text += name;
-        text += '=';
-        text += IsSecretField(name) ? std::string("***") : value;
-    }
-    return text;
-}
-
 template <class Arg>
-std::shared_ptr<HttpArg<HttpResult>> MakeArg(const std::string& r_url, bool r_log, std::any r_param, bool r_logBodies) {
+std::shared_ptr<HttpArg<HttpResult>> MakeArg(const std::string& r_url, bool r_log, std::any r_param) {
     auto arg = std::make_shared<HttpArg<HttpResult>>();
     arg->SetLog(r_log);
-    arg->SetLogBodies(r_logBodies);
     arg->httpResult->SetUrl(r_url);
     arg->httpResult->SetParam(std::move(r_param));
     return arg;
@@ -49,8 +26,8 @@ std::shared_ptr<HttpArg<HttpResult>> MakeArg(const std::string& r_url, bool r_lo
 }  // namespace
 
 void HttpResquestInstance::Async(const std::string& r_url, const platform::web::WebForm* r_form, int r_timeOut,
-                                 HttpCallback r_callback, bool r_log, std::any r_param, bool r_logBodies) {
-    auto arg = MakeArg<HttpResult>(r_url, r_log, std::move(r_param), r_logBodies);
+                                 HttpCallback r_callback, bool r_log, std::any r_param) {
+    auto arg = MakeArg<HttpResult>(r_url, r_log, std::move(r_param));
     if (r_callback) {
         arg->callbackName = r_callback.name();
         arg->callback = [callback = std::move(r_callback)](const std::shared_ptr<HttpResult>& r_result) {
@@ -65,9 +42,8 @@ void HttpResquestInstance::Async(const std::string& r_url, const platform::web::
 
 core::Task<std::shared_ptr<HttpResult>> HttpResquestInstance::AsyncTask(const std::string& r_url,
                                                                         const platform::web::WebForm* r_form,
-                                                                        int r_timeOut, bool r_log, std::any r_param,
-                                                                        bool r_logBodies) {
-    auto arg = MakeArg<HttpResult>(r_url, r_log, std::move(r_param), r_logBodies);
+                                                                        int r_timeOut, bool r_log, std::any r_param) {
+    auto arg = MakeArg<HttpResult>(r_url, r_log, std::move(r_param));
     arg->tsk.emplace();
     auto task = arg->tsk->task();
     if (r_form)
@@ -79,14 +55,14 @@ core::Task<std::shared_ptr<HttpResult>> HttpResquestInstance::AsyncTask(const st
 
 void HttpResquestInstance::Get(int r_timeOut, const std::shared_ptr<RequestArg>& r_httpArg, bool r_log) {
     const std::string url = r_httpArg->result().url();
-    if (r_log) RURIZODEVU::Log::Info(url);
+    if (r_log) RURIZODEVU::Log::Info(HttpLogText::Masked(url));
     Send(platform::web::WebRequest::Get(url), r_timeOut, r_httpArg);
 }
 
 void HttpResquestInstance::Post(const platform::web::WebForm* r_form, int r_timeOut,
                                 const std::shared_ptr<RequestArg>& r_httpArg, bool r_log) {
     const std::string url = r_httpArg->result().url();
-    if (r_log) RURIZODEVU::Log::Info(r_httpArg->logBodies() ? url + "?" + FormLogText(r_form) : url);
+    if (r_log) RURIZODEVU::Log::Info(HttpLogText::Masked(url) + "?" + HttpLogText::Form(r_form));
     Send(platform::web::WebRequest::Post(url, r_form), r_timeOut, r_httpArg);
 }
 

@@ -18,10 +18,10 @@ namespace VORODE {
 class HttpResquestInstance {
 public:
     static void Async(const std::string& r_url, const platform::web::WebForm* r_form, int r_timeOut,
-                      HttpCallback r_callback, bool r_log, std::any r_param, bool r_logBodies);
+                      HttpCallback r_callback, bool r_log, std::any r_param);
     static core::Task<std::shared_ptr<HttpResult>> AsyncTask(const std::string& r_url,
                                                              const platform::web::WebForm* r_form, int r_timeOut,
-                                                             bool r_log, std::any r_param, bool r_logBodies);
+                                                             bool r_log, std::any r_param);
     static void Get(int r_timeOut, const std::shared_ptr<RequestArg>& r_httpArg, bool r_log);
     static void Post(const platform::web::WebForm* r_form, int r_timeOut, const std::shared_ptr<RequestArg>& r_httpArg,
                      bool r_log);

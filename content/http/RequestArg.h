@@ -24,10 +24,6 @@ public:
     virtual void SetLog(bool r_log) = 0;
     // Attaches the client's request once it has been sent.
     virtual void SetAsyncOperation(std::shared_ptr<platform::web::WebRequest> r_webRequest) = 0;
-    // Whether log lines of this request may carry the request body and the reply (the build runs
-    // in test mode); otherwise they carry the address and the error only.
-    virtual bool logBodies() const = 0;
-    virtual void SetLogBodies(bool r_logBodies) = 0;
 };
 
 }  // namespace VORODE

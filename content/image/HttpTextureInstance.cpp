@@ -81,8 +81,8 @@ void HttpTextureInstance::Callback::SetTexture(const std::shared_ptr<Texture>& r
         if (m_cb) m_cb(r_texture);
     } catch (...) {
         auto error = std::current_exception();
-        platform::log::Error("加载图片回调出错 , ex = " + core::ExceptionMessage(error) + "\n" +
-                             core::ExceptionStackTrace(error));
+        // The exception's full text (type and message), a line break and its stack trace.
+        platform::log::Error("加载图片回调出错 , ex = " + core::ExceptionReport(error));
     }
 }
 

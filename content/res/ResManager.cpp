@@ -9,6 +9,7 @@
 #include "core/util/NullReferenceException.h"
 #include "core/util/PathController.h"
 #include "platform/engine/BuiltinResources.h"
+#include "platform/text/LowerCase.h"
 
 namespace VORODE {
 
@@ -19,13 +20,10 @@ public:
     AssetLoaderAssetBundle() : m_args(std::make_shared<std::vector<core::Value>>(2)) {}
 
 protected:
-    // ASCII lower-casing whatever the device's language: a culture-aware one turns "I" into a
-    // dotless "ı" on some devices and names a file that does not exist.
+    // Every letter lower-cased, the same whatever the device's language: a language-aware one
+    // turns "I" into a dotless "ı" on some devices and names a file that does not exist.
     std::string PathToAssetBundleName(const std::string& r_path) const override {
-        std::string name = r_path;
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return name + "_ab";
+        return platform::text::LowerCaseInvariant(r_path) + "_ab";
     }
     std::string assetBundlePath() const override { return PathController::persistentDataPath(); }
     std::string enctryptKey() const override { return ResManager::assetBundleEnctryptKey(); }

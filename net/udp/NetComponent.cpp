@@ -132,9 +132,13 @@ void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop
                 fromEndPoint = m_ipEndPoint && *m_ipEndPoint == r_sender;
             }
             // Only the endpoint is listened to: whatever else reaches the port (an empty datagram
-            // included) must not end reception. An empty datagram from the endpoint carries
-            // nothing and ends nothing either, and one cut to the buffer would be delivered as if
-            // whole, so both are dropped.
+            // included) must not end reception. An empty datagram from the endpoint is its end
+            // signal: reception ends there. One cut to the buffer would be delivered as if whole,
+            // so it is dropped.
+            if (fromEndPoint && !r_truncated && r_bytes == 0) {
+                if (log()) RURIZODEVU::Log::Info("UDP接收结束 : 服务器发来空数据报");
+                return;
+            }
             if (fromEndPoint && r_truncated)
                 ReceiveLine("UDP接收数据错误 : 数据报超过" + std::to_string(MAX_SIZE) + "字节，已丢弃");
             if (fromEndPoint && !r_truncated && r_bytes > 0) {

@@ -5,6 +5,18 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+void AppendUtf16(std::u16string& r_out, char32_t r_code) {
+    if (r_code < 0x10000) {
+        r_out += static_cast<char16_t>(r_code);
+    } else {
+        r_code -= 0x10000;
+        r_out += static_cast<char16_t>(0xD800 + (r_code >> 10));
+        r_out += static_cast<char16_t>(0xDC00 + (r_code & 0x3FF));
+    }
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& r_out, char32_t r_code) {
     if (r_code < 0x80) {
         r_out += static_cast<char>(r_code);
@@ -22,18 +34,6 @@ void AppendUtf8(std::string& r_out, char32_t r_code) {
         r_out += static_cast<char>(0x80 | (r_code & 0x3F));
     }
 }
-
-void AppendUtf16(std::u16string& r_out, char32_t r_code) {
-    if (r_code < 0x10000) {
-        r_out += static_cast<char16_t>(r_code);
-    } else {
-        r_code -= 0x10000;
-        r_out += static_cast<char16_t>(0xD800 + (r_code >> 10));
-        r_out += static_cast<char16_t>(0xDC00 + (r_code & 0x3FF));
-    }
-}
-
-}  // namespace
 
 std::u16string Utf16::FromUtf8(std::string_view r_text) {
     std::u16string out;

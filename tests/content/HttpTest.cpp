@@ -124,7 +124,7 @@ TEST_F(HttpTest, AThrowingCallbackIsLoggedWithItsNameAndTheRequestStillLeaves) {
     EXPECT_NE(errors[0].find("Http回调出错，msg = boom，栈堆 = "), std::string::npos);
     EXPECT_NE(errors[1].find(" , 回调 = OnReply , 数据 = url = " + m_server.Url("/b") + ",  error = "),
               std::string::npos);
-    EXPECT_EQ(errors[1].find("reply-b"), std::string::npos) << "replies reach the log in test mode only";
+    EXPECT_TRUE(errors[1].ends_with(", reply = reply-b")) << "the reply is part of the record's text";
 }
 
 TEST_F(HttpTest, RequestsInFlightAtQuitNeverCallBack) {
@@ -158,12 +158,11 @@ struct LogCase {
     bool testMode;
     int linesExpected;  // the address line and the completion line
     int testModeAsks;
-    bool bodiesLogged;
 };
 
 class HttpLogTest : public HttpTest, public ::testing::WithParamInterface<LogCase> {};
 
-TEST_P(HttpLogTest, LoggingFollowsTheSwitchesAndBodiesNeedTestMode) {
+TEST_P(HttpLogTest, LoggingFollowsTheSwitchesAndCarriesBodyAndReply) {
     const LogCase c = GetParam();
     int asks = 0;
     VORODE::HttpTestMode::SetSource([&] {
@@ -181,22 +180,40 @@ TEST_P(HttpLogTest, LoggingFollowsTheSwitchesAndBodiesNeedTestMode) {
     EXPECT_EQ(asks, c.testModeAsks);
     if (c.linesExpected == 2) {
         const std::string url = m_server.Url("/a");
-        if (c.bodiesLogged) {
-            EXPECT_TRUE(lines[0].ends_with("  " + url + "?user=a b&password=***")) << lines[0];
-            EXPECT_TRUE(lines[1].ends_with("url = " + url + ",  error = , reply = reply-a")) << lines[1];
-        } else {
-            EXPECT_TRUE(lines[0].ends_with("  " + url)) << lines[0];
-            EXPECT_TRUE(lines[1].ends_with("url = " + url + ",  error = ")) << lines[1];
-        }
+        EXPECT_TRUE(lines[0].ends_with("  " + url + "?user=a b&password=***")) << lines[0];
+        EXPECT_TRUE(lines[1].ends_with("url = " + url + ",  error = , reply = reply-a")) << lines[1];
     }
     for (const auto& line : lines) EXPECT_EQ(line.find("hunter2"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, HttpLogTest,
-    ::testing::Values(LogCase{true, true, false, 2, 1, false}, LogCase{true, true, true, 2, 1, true},
-                      LogCase{true, false, true, 0, 0, false}, LogCase{false, true, false, 0, 1, false},
-                      LogCase{false, false, true, 0, 1, false}, LogCase{false, true, true, 2, 1, true}));
+// With `log` at its initial true the test mode is never asked; with it off, always.
+INSTANTIATE_TEST_SUITE_P(Switches, HttpLogTest,
+                         ::testing::Values(LogCase{true, true, false, 2, 0}, LogCase{true, true, true, 2, 0},
+                                           LogCase{true, false, true, 0, 0}, LogCase{false, true, false, 0, 1},
+                                           LogCase{false, false, true, 0, 1}, LogCase{false, true, true, 2, 1}));
+
+TEST_F(HttpTest, LoggedTextsMaskTheValuesOfSecretFieldsAndMembers) {
+    m_server.Route("/login", FaultServer::Reply{200, R"({"user":"a","Token":"t0k3n","data":{"ticket": 12345,"n":[1]},)"
+                                                     R"("apiKey":null,"sign":"s\"ig"})"});
+    Http::log = true;
+    platform::web::WebForm form;
+    form.AddField("name", "a");
+    form.AddField("access_token", "hunter2");
+    Http::Request(m_server.Url("/login?session=s355&x=1"), &form, nullptr, 6000, true);
+    Http::Request(m_server.Url("/login?Secret=s3cr3t"), nullptr, nullptr, 6000, true);
+    ASSERT_TRUE(Idle());
+    const auto lines = log().Texts(platform::log::Level::Info);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string login = m_server.Url("/login");
+    EXPECT_TRUE(lines[0].ends_with("  " + login + "?session=***&x=1?name=a&access_token=***")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("  " + login + "?Secret=***")) << lines[1];
+    const std::string reply =
+        R"(, reply = {"user":"a","Token":"***","data":{"ticket": ***,"n":[1]},"apiKey":***,"sign":"***"})";
+    for (const std::string& line : {lines[2], lines[3]}) EXPECT_TRUE(line.ends_with(reply)) << line;
+    for (const auto& line : lines)
+        for (const char* secret : {"hunter2", "t0k3n", "12345", "s355", "s3cr3t", "ig9"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
 
 TEST_F(HttpTest, WithoutTheClientsOwnCheckEachRequestCarriesAStandardHandler) {
     testsupport::TempDir tree("gamehost-www");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/util/Exception.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/support/FaultServer.h"
 #include "tests/support/TestImages.h"
@@ -140,10 +141,15 @@ TEST_F(HttpTextureInstanceTest, StartingAgainAfterAQuitAllowsRetries) {
 
 TEST_F(HttpTextureInstanceTest, AThrowingWaiterDoesNotKeepTheOthersFromTheirTexture) {
     TexturePtr got;
-    Http::GetTexture(m_server.Url("/img"), [](const TexturePtr&) { throw std::runtime_error("waiter broke"); });
+    Http::GetTexture(m_server.Url("/img"), [](const TexturePtr&) { throw core::Exception("waiter broke"); });
     Http::GetTexture(m_server.Url("/img"), [&](const TexturePtr& r_t) { got = r_t; });
     ASSERT_TRUE(FramesUntil([&] { return got != nullptr; }));
-    EXPECT_TRUE(log().Contains("加载图片回调出错 , ex = waiter broke\n"));
+    // The exception's type and message, a line break, then its stack trace.
+    const std::string prefix = "加载图片回调出错 , ex = System.Exception: waiter broke\n";
+    const auto errors = log().Texts(platform::log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
+    EXPECT_GT(errors[0].size(), prefix.size()) << "the stack trace follows";
 }
 
 }  // namespace

@@ -73,13 +73,14 @@ TEST_F(ResManagerTest, BundleNamesAreTheLowerCasedPathWithBackslashesAsSlashes) 
     Start();
     EXPECT_EQ(TextOf(ResManager::Load("UI/Main", "ui/main_ab.txt", EABLoadType::AB)), "ui/main_ab");
     EXPECT_EQ(TextOf(ResManager::Load("Other\\Common", "DllGameMain.dll", EABLoadType::AB)), "from bundle");
-    // Only ASCII letters change case, whatever the device's language: "I" is "i", and the dotted
-    // capital I is kept as it is.
-    Write("ui/İcon_ab", BundleWriter("ui/İcon_ab").AddText("x", "dotted"));
-    WriteManifest({{"ui/İcon_ab", {}}});
+    // Every letter changes case, the same whatever the device's language: "I" is always "i".
+    Write("ui/écran_ab", BundleWriter("ui/écran_ab").AddText("x", "accented"));
+    Write("ui/icon_ab", BundleWriter("ui/icon_ab").AddText("x", "plain i"));
+    WriteManifest({{"ui/écran_ab", {}}, {"ui/icon_ab", {}}});
     auto fresh = ResManager::CreateAssetLoader(EABLoadType::AB);
     ASSERT_TRUE(fresh->OnInitialize());
-    EXPECT_EQ(TextOf(fresh->Load("UI/İcon", "x")), "dotted");
+    EXPECT_EQ(TextOf(fresh->Load("UI/Écran", "x")), "accented");
+    EXPECT_EQ(TextOf(fresh->Load("UI/ICON", "x")), "plain i");
     fresh->Dispose();
 }
 

@@ -279,4 +279,26 @@ TEST_F(ZipExtractionTest, ShardedExtractionReportsABadEntryAndStopsAfterIt) {
                   entries[static_cast<std::size_t>(i)].data);
 }
 
+TEST_F(ZipExtractionTest, TheLastEntryIsAnnouncedBeforeTheReaderClosesAndNeverAfterAFailure) {
+    // The unzip posts its success there, so a failure to close the reader comes after it.
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::vector<Entry> entries = ManyFiles(90);
+        const std::filesystem::path out = sandbox / ("good" + std::to_string(threads));
+        int announced = 0;
+        GAME::ZipExtraction(ArchiveBuilder::Zip(entries), out).Run(threads, [&] {
+            ++announced;
+            for (const Entry& entry : entries) EXPECT_EQ(ReadText(out / entry.name), entry.data) << entry.name;
+        });
+        EXPECT_EQ(announced, 1);
+
+        std::vector<Entry> broken = ManyFiles(90);
+        broken[30].statedCrc = 42;
+        bool reached = false;
+        EXPECT_ANY_THROW(GAME::ZipExtraction(ArchiveBuilder::Zip(broken), sandbox / ("bad" + std::to_string(threads)))
+                             .Run(threads, [&] { reached = true; }));
+        EXPECT_FALSE(reached);
+    }
+}
+
 }  // namespace

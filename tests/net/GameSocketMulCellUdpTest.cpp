@@ -26,6 +26,7 @@ core::Bytes Share(std::vector<std::uint8_t> r_bytes) {
     return std::make_shared<std::vector<std::uint8_t>>(std::move(r_bytes));
 }
 
+constexpr const char* kReceptionEnded = "UDP接收结束 : 服务器发来空数据报";
 constexpr const char* kNotConnected = "UDP VORODE.SOCKET.UDP.NetComponent.SendBuffer error = socket还没连接";
 
 class UdpSocketTest : public NetTest {
@@ -94,18 +95,23 @@ TEST_F(UdpSocketTest, DatagramsGoBothWaysAndArriveOnTheMainThreadAfterTheOutcome
     EXPECT_EQ(*receiver->Of("receive")[1].buffer, Pattern(65500));
 }
 
-TEST_F(UdpSocketTest, OnlyTheEndpointIsListenedToAndNothingElseEndsReception) {
+TEST_F(UdpSocketTest, OnlyTheEndpointIsListenedToAndItsEmptyDatagramEndsReception) {
+    cell->SetLog(true);
     Connect(peer.port());
     const std::uint16_t cellPort = Hello();
     UdpPeer stranger;
     stranger.SendTo(cellPort, BytesOf("intruder"));
-    stranger.SendTo(cellPort, {});
-    peer.SendTo(cellPort, {});  // carries nothing, and must not end reception either
-    peer.SendTo(cellPort, BytesOf("after"));
+    stranger.SendTo(cellPort, {});  // a stranger's empty datagram ends nothing
+    peer.SendTo(cellPort, BytesOf("before"));
     ASSERT_TRUE(FramesUntil([&] { return receiver->Count("receive") == 1; }));
+    // The endpoint's empty datagram is its end signal: nothing after it is received.
+    peer.SendTo(cellPort, {});
+    ASSERT_TRUE(FramesUntil([&] { return Logged(kReceptionEnded); }));
+    peer.SendTo(cellPort, BytesOf("after"));
     SettleFrames();
     ASSERT_EQ(receiver->Count("receive"), 1u);
-    EXPECT_EQ(*receiver->Of("receive")[0].buffer, BytesOf("after"));
+    EXPECT_EQ(*receiver->Of("receive")[0].buffer, BytesOf("before"));
+    EXPECT_TRUE(cell->connected()) << "the socket stays until it is disconnected";
 }
 
 TEST_F(UdpSocketTest, ADatagramLongerThanTheBufferIsDroppedNotDeliveredCut) {
