@@ -12,9 +12,11 @@ class AnimationCustomEvent : public platform::engine::Component {
 public:
     std::function<void()> Action;
 
-    // Runs Action when it is set.
+    // Runs a copy of Action when it is set, so that an action may replace or clear itself.
     void CustomEvent() {
-        if (Action) Action();
+        if (!Action) return;
+        const std::function<void()> action = Action;
+        action();
     }
 };
 

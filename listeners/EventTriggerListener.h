@@ -62,9 +62,13 @@ public:
     void OnCancel(platform::engine::BaseEventData& r_eventData) override;
 
 private:
+    // Calls a copy: a handler may replace or clear its own property (a one-shot click), which
+    // would otherwise destroy the running handler under its feet.
     template <class Data>
     void Raise(const std::function<void(platform::engine::SceneObject&, Data&)>& r_delegate, Data& r_eventData) {
-        if (r_delegate) r_delegate(sceneObject(), r_eventData);
+        if (!r_delegate) return;
+        const std::function<void(platform::engine::SceneObject&, Data&)> handler = r_delegate;
+        handler(sceneObject(), r_eventData);
     }
 };
 

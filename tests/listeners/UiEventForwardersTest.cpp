@@ -143,4 +143,38 @@ TEST_F(UiEventForwarders, ACustomAnimationEventRunsItsActionWhenSet) {
     EXPECT_EQ(runs, 1);
 }
 
+// A one-shot handler clears (or replaces) its own property while it runs: what it captured must
+// still be there for the rest of its run. The capture is a long text (held on the heap), so a
+// handler destroyed under its feet reads freed memory.
+TEST_F(UiEventForwarders, AHandlerThatClearsOrReplacesItselfRunsToItsEnd) {
+    const std::string text(200, 'x');
+    SceneObject& button = player().CreateObject("button");
+    EventTriggerListener& listener = *EventTriggerListener::Get(&button);
+    std::vector<std::string> seen;
+    listener.onClick = [&listener, &seen, text](SceneObject&, PointerEventData&) {
+        listener.onClick = nullptr;
+        seen.push_back(text);
+    };
+    listener.onDown = [&listener, &seen, text](SceneObject&, PointerEventData&) {
+        listener.onDown = [&seen](SceneObject&, PointerEventData&) { seen.push_back("replacement"); };
+        seen.push_back(text);
+    };
+    PointerEventData data;
+    listener.OnPointerClick(data);
+    listener.OnPointerClick(data);  // cleared: nothing runs
+    listener.OnPointerDown(data);
+    listener.OnPointerDown(data);
+    EXPECT_EQ(seen, (std::vector<std::string>{text, text, "replacement"}));
+
+    auto& event = button.AddComponent<GAME::AnimationCustomEvent>();
+    event.Action = [&event, &seen, text] {
+        event.Action = nullptr;
+        seen.push_back(text);
+    };
+    event.CustomEvent();
+    event.CustomEvent();
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen.back(), text);
+}
+
 }  // namespace
