@@ -55,14 +55,6 @@ Domain& StartRuntime() {
     return domain;
 }
 
-void LogMissing(std::string_view r_operation, std::string_view r_class, std::string_view r_method,
-                std::size_t r_count) {
-    std::string line;
-    line.append("ClrController.").append(r_operation).append("失败 , 找不到 ").append(r_class).append(".");
-    line.append(r_method).append(" , 参数个数 = ").append(std::to_string(r_count));
-    platform::log::Error(line);
-}
-
 std::vector<Value> ArgumentsOf(Domain& r_domain, const core::ObjectArray& r_args) {
     if (!r_args) return {};
     return ValueMarshal::ToManaged(r_domain, *r_args);
@@ -103,9 +95,9 @@ Domain& ClrController::appDomain() {
 void ClrController::Load(core::Bytes r_dll, core::Bytes r_pdb) {
     State& state = TheState();
     if (!r_dll) {
+        // Handled: nothing is loaded, and the table's answer stays true.
         platform::log::Error("ClrController.Load失败 , dll是空的");
-        // Reported as a failure so the boot takes its fallback instead of handing over to nothing.
-        throw ScriptException("System.ArgumentNullException", "ClrController.Load: no assembly image (r_dll)");
+        return;
     }
     // The domain can hold the update assembly once, and its registrations cannot be made twice:
     // refuse before anything of the first load is replaced.
@@ -145,10 +137,7 @@ platform::clr::MethodHandle ClrController::FindFunction(std::string_view r_class
 Value ClrController::CallFunction(std::string_view r_class, std::string_view r_function, const Value& r_instance,
                                   std::span<const Value> r_args) {
     platform::clr::MethodHandle method = FindFunction(r_class, r_function, static_cast<int>(r_args.size()));
-    if (!method) {
-        LogMissing("CallFunction", r_class, r_function, r_args.size());
-        return {};
-    }
+    if (!method) return {};  // a missing class or method is no failure, and writes no line
     platform::clr::Lease lease(appDomain());
     auto result = lease.Invoke(method, r_instance, r_args);
     if (!result) throw ScriptException(result.error());
@@ -168,10 +157,7 @@ core::Value ClrController::Instantiate(std::string_view r_type, const core::Obje
     Domain& domain = appDomain();
     std::vector<Value> args = ArgumentsOf(domain, r_args);
     TypeHandle type = state.cache.Type(domain, state.assembly, r_type);
-    if (!type) {
-        LogMissing("Instantiate", r_type, ".ctor", args.size());
-        return {};
-    }
+    if (!type) return {};  // listener components that wake before the load ask too: no line
     bool hasConstructor = false;
     for (platform::clr::MethodHandle method : domain.Methods(type)) {
         const platform::clr::MethodInfo& info = domain.Describe(method);

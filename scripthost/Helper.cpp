@@ -56,6 +56,9 @@ void LogFailure(const std::string& r_message, const std::string& r_stack) {
     platform::log::Error(line);
 }
 
+// A call refused before anything ran: one line, no stack of the host's own frames.
+void LogRefusal(const std::string& r_message) { platform::log::Error(r_message); }
+
 // Adaptors call the same few methods over and over; the last method found interpreted is
 // remembered per thread. A yes stays true: the one assembly is never unloaded and method handles
 // are never reused within an era. A no is asked again (the assembly may not be loaded yet).
@@ -77,15 +80,13 @@ bool IsInterpretedMethod(const Domain& r_domain, MethodHandle r_method) {
 // The failures of Invoke, out of its way: it runs on every adaptor call.
 [[gnu::cold, gnu::noinline]] void RefuseCall(MethodHandle r_method, const Domain* r_appDomain) {
     if (r_appDomain == nullptr) {
-        LogFailure("Object reference not set to an instance of an object (no interpreter domain).",
-                   core::CaptureStackTrace());
+        LogRefusal("Object reference not set to an instance of an object (no interpreter domain).");
     } else if (!r_method) {
-        LogFailure("Object reference not set to an instance of an object (no method).", core::CaptureStackTrace());
+        LogRefusal("Object reference not set to an instance of an object (no method).");
     } else {
         const platform::clr::MethodInfo& info = r_appDomain->Describe(r_method);
-        LogFailure("Only methods of interpreted classes can be invoked: " + r_appDomain->FullName(info.declaringType) +
-                       "." + info.name,
-                   core::CaptureStackTrace());
+        LogRefusal("Only methods of interpreted classes can be invoked: " + r_appDomain->FullName(info.declaringType) +
+                   "." + info.name);
     }
 }
 

@@ -31,18 +31,23 @@ constexpr const char* kNotSupported = "不支持上层代码json序列化";
 namespace GAME {
 namespace {
 
-// Interpreted objects are saved here; a host object has no record the host's own saves could
-// write, so it gets the host saves' failure line and nothing is written.
+// Interpreted objects are saved here, their failures reaching the caller. A host object goes the
+// host saves' way: the same file of its class's full name, its fields by the same rules, and a
+// failure is logged there as the class's name, "保存本地失败 , " and the message, not thrown.
 void SaveObject(ManagedRef r_obj) {
     if (!r_obj) return;
     Domain& domain = IL::ClrController::appDomain();
     TypeHandle type = domain.TypeOf(r_obj);
-    if (!IL::ClrController::IsInterpreted(domain, type)) {
-        const std::string name = domain.FullName(type);
-        platform::log::Error(name + "保存本地失败 , " + kNotSupported + name);
+    if (IL::ClrController::IsInterpreted(domain, type)) {
+        IL::ScriptableJsonFormatter::Save(domain, r_obj);
         return;
     }
-    IL::ScriptableJsonFormatter::Save(domain, r_obj);
+    try {
+        IL::ScriptableJsonFormatter::Save(domain, r_obj);
+    } catch (...) {
+        platform::log::Error(domain.FullName(type) + "保存本地失败 , " +
+                             core::ExceptionMessage(std::current_exception()));
+    }
 }
 
 ManagedRef LoadType(ManagedRef r_type) {

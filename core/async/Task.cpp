@@ -24,7 +24,7 @@ bool PostToMainThread(std::function<void()> r_work) {
 bool OnMainThread() { return platform::engine::IsMainThread(); }
 
 void LogUnobserved(const std::exception_ptr& r_error) {
-    if (r_error) platform::log::Error("A task failed and nobody observed it: " + core::ExceptionMessage(r_error));
+    if (r_error) platform::log::Error("任务失败，无人等待其结果 : " + core::ExceptionMessage(r_error));
 }
 
 void Dispatch(std::vector<Continuation>& r_continuations) {
@@ -34,7 +34,7 @@ void Dispatch(std::vector<Continuation>& r_continuations) {
             try {
                 continuation.Run();
             } catch (...) {
-                platform::log::Error("A task continuation threw: " + core::ExceptionMessage(std::current_exception()));
+                platform::log::Error("任务的后续调用出错 : " + core::ExceptionMessage(std::current_exception()));
             }
         }
         return;
@@ -45,13 +45,10 @@ void Dispatch(std::vector<Continuation>& r_continuations) {
             try {
                 shared->Run();
             } catch (...) {
-                platform::log::Error("A task continuation threw: " + core::ExceptionMessage(std::current_exception()));
+                platform::log::Error("任务的后续调用出错 : " + core::ExceptionMessage(std::current_exception()));
             }
         });
-        if (!posted)
-            platform::log::Error(
-                "A task completed off the main thread with no main-thread queue to resume on; "
-                "its waiter was dropped");
+        if (!posted) platform::log::Error("任务在主线程之外完成，但没有主线程队列可以恢复，等待者已丢弃");
     }
 }
 

@@ -60,7 +60,10 @@ InterClassHelper::Result InterClassHelperAdaptor::RunMethod(std::string_view r_c
                                                             std::span<const core::Value> r_params) {
     auto found = Rows().find(std::make_pair(r_class_name, r_method_name));
     if (found == Rows().end()) return {};
-    if (found->second.presence != nullptr && !found->second.presence()) return {};
+    // The row is there; its class cannot work without its Java side, so the call fails (and the
+    // table writes its failure lines) rather than passing for a build without the class.
+    if (found->second.presence != nullptr && !found->second.presence())
+        throw core::Exception("没有Java端，无法调用" + std::string(r_class_name) + "." + std::string(r_method_name));
     return InterClassHelper::Result{true, found->second.row(r_instance, r_params)};
 }
 

@@ -31,8 +31,8 @@ public:
     // IAutoScripts). The caller disposes it after use.
     static std::shared_ptr<IAutoScripts> CreateAutoScripts();
 
-    // Whether a row's serving class is part of this run (rows of the Android plug-in classes are
-    // there only when a Java side is); none means always.
+    // Whether a row's serving class can work in this run (rows of the Android plug-in classes need
+    // a Java side); none means always. A row whose class cannot work fails when it is called.
     using Presence = bool (*)();
 
     // Called by CallTableRow before main(); a second row for the same pair is a build error and

@@ -565,9 +565,12 @@ Value FakeDomain::Run(Method& r_method, const Value& r_self, std::span<const Val
         if (thrown.stackText().empty()) thrown.SetStackText(RenderFrames());
         throw;
     } catch (const std::exception& failure) {
-        // Host code inside a body: what an internal call's C++ exception becomes.
-        ManagedThrow thrown = ManagedThrow::General(failure.what());
-        thrown.SetStackText(RenderFrames());
+        // Host code inside a body: what an internal call's C++ exception becomes. Through an
+        // internal call the message carries the interpreted call stack after a line break.
+        const std::string stack = RenderFrames();
+        ManagedThrow thrown = ManagedThrow::General(
+            method->info.isInternalCall ? std::string(failure.what()) + "\n" + stack : std::string(failure.what()));
+        thrown.SetStackText(stack);
         throw thrown;
     }
 }

@@ -444,6 +444,10 @@ struct NetworkThread::Impl {
         if (t.refused) {
             result = t.refusedKind;
             error = t.refusedText;
+        } else if (r_code == CURLE_OUT_OF_MEMORY && t.received.load(std::memory_order_relaxed) == 0) {
+            // The client refuses a header past its limit as "out of memory", before any body.
+            result = WebResult::ConnectionError;
+            error = "the response headers are too large";
         } else if (r_code != CURLE_OK) {
             result = WebResult::ConnectionError;
             error = curl_easy_strerror(r_code);

@@ -69,6 +69,11 @@ TEST_F(DialogsTest, WithoutTheImplementationEveryFacadeAnswersItsDefault) {
     ASSERT_TRUE(review.IsCompleted());
     EXPECT_FALSE(review.Result());
     GAMEPLATFORM::Toast::Show("nothing");
+    // Without their Java side the rows are there and fail, each with the table's failure line.
+    for (const char* row :
+         {"GAMEPLATFORM.AlertDialogInter.Show", "GAMEPLATFORM.InAppReviewInter.Show", "GAMEPLATFORM.ToastInter.Show"})
+        EXPECT_TRUE(m_log.Contains(std::string(row) + " throw exception : \n")) << row;
+    EXPECT_TRUE(m_log.Contains("没有Java端，无法调用GAMEPLATFORM.ToastInter.Show"));
     GAME::InterClassHelper::SetAdaptor(nullptr);  // no table at all
     EXPECT_EQ(AlertDialog::Create()->Show().Result(), Result::POSITION);
     EXPECT_FALSE(InAppReview::Show().Result());

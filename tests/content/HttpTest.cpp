@@ -192,6 +192,14 @@ INSTANTIATE_TEST_SUITE_P(Switches, HttpLogTest,
                                            LogCase{true, false, true, 0, 0}, LogCase{false, true, false, 0, 1},
                                            LogCase{false, false, true, 0, 1}, LogCase{false, true, true, 2, 1}));
 
+TEST_F(HttpTest, AnAnswerWithHugeHeadersFailsSayingSo) {
+    m_server.Route("/huge", FaultServer::Reply{200, "body", {{"X-Huge", std::string(300 * 1024, 'h')}}});
+    std::string error = "unset";
+    Http::Request(m_server.Url("/huge"), nullptr, [&](const ResultPtr& r) { error = r->error(); });
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(error, "the response headers are too large");
+}
+
 TEST_F(HttpTest, LoggedTextsMaskTheValuesOfSecretFieldsAndMembers) {
     m_server.Route("/login", FaultServer::Reply{200, R"({"user":"a","Token":"t0k3n","data":{"ticket": 12345,"n":[1]},)"
                                                      R"("apiKey":null,"sign":"s\"ig"})"});

@@ -87,9 +87,9 @@ TEST_F(TaskTest, FailuresReachTheAwaiterAndUnobservedOnesAreLogged) {
         co_return std::string();
     };
     EXPECT_EQ(observer().Result(), "routine failed");
-    EXPECT_FALSE(log().Contains("nobody observed"));
+    EXPECT_FALSE(log().Contains("任务失败，无人等待其结果"));
     { Task<int> ignored = failing(); }
-    EXPECT_TRUE(log().Contains("nobody observed it: routine failed"));
+    EXPECT_TRUE(log().Contains("任务失败，无人等待其结果 : routine failed"));
 }
 
 struct Witness {

@@ -78,7 +78,9 @@ void RaiseCurrentAsPending() noexcept {
     } catch (const ManagedThrow& thrown) {
         exception = domain.MakeException(thrown);
     } catch (const std::exception& failure) {
-        exception = mono_exception_from_name_msg(mono_get_corlib(), "System", "Exception", failure.what());
+        // "{0}{1}{2}": the host's message, a line break and the interpreted call stack.
+        const std::string message = std::string(failure.what()) + "\n" + domain.CurrentStackText();
+        exception = mono_exception_from_name_msg(mono_get_corlib(), "System", "Exception", message.c_str());
     } catch (...) {
         exception = mono_exception_from_name_msg(mono_get_corlib(), "System", "Exception", "unknown host exception");
     }

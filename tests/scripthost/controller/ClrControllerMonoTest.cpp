@@ -129,23 +129,19 @@ TEST_P(UnreadableSymbols, FailTheLoadBeforeAnyRegistration) {
 INSTANTIATE_TEST_SUITE_P(Symbols, UnreadableSymbols, ::testing::Values("empty", "garbage"),
                          [](const auto& r_info) { return r_info.param; });
 
-TEST_F(OnMono, BeforeLoadNothingIsThereAndALoadWithoutImageFails) {
+TEST_F(OnMono, BeforeLoadNothingIsThereAndALoadWithoutImageIsHandled) {
     auto answer = Call("GAME.Main", "Start");
     EXPECT_TRUE(answer.hit);
     EXPECT_TRUE(answer.result.IsNone());
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"ClrController.CallFunction失败 , 找不到 GAME.Main.Start , 参数个数 = 0"});
     EXPECT_TRUE(Table("Instantiate", {"GAME.Derived", core::Value()}).result.IsNone());
     EXPECT_FALSE(ClrController::GetIType("GAME.Main"));
+    EXPECT_TRUE(Errors().empty()) << "a missing class or method writes no line";
     ClrController::Release();
 
     log.Clear();
-    EXPECT_FALSE(Table("Load", {core::Value(), core::Value()}).hit);
-    std::vector<std::string> errors = Errors();
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0], "ClrController.Load失败 , dll是空的");
-    EXPECT_EQ(errors[1], "IL.ClrController.Load throw exception : \n");
-    EXPECT_TRUE(errors[2].starts_with("System.ArgumentNullException: ")) << errors[2];
+    EXPECT_TRUE(Table("Load", {core::Value(), core::Value()}).hit);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"ClrController.Load失败 , dll是空的"});
+    EXPECT_FALSE(ClrController::GetIType("GAME.Main")) << "nothing was loaded";
 }
 
 TEST_F(OnMono, ASecondLoadIsRefusedAndTheFirstStillServes) {

@@ -155,7 +155,6 @@ TEST_F(ClrControllerFake, LoadsThatCannotWorkAnswerFalseThroughTheTableAndRegist
         const char* ownLine;  // the controller's own error line, before the table's two
     };
     const Case cases[] = {
-        {"no image", core::Value(), core::Value(), "ClrController.Load失败 , dll是空的"},
         {"empty symbols", Image(), BytesOf({}), nullptr},
         {"garbage symbols", Image(), BytesOf(std::vector<std::uint8_t>(64, 0x5A)), nullptr},
         {"garbage image", BytesOf(std::vector<std::uint8_t>(64, 0x5A)), core::Value(), nullptr},
@@ -175,6 +174,11 @@ TEST_F(ClrControllerFake, LoadsThatCannotWorkAnswerFalseThroughTheTableAndRegist
         EXPECT_TRUE(steps.empty()) << c.what;
         EXPECT_FALSE(ClrController::GetIType("GAME.Main")) << c.what;
     }
+    // Without an image the load is handled: its own line, nothing loaded, and the table answers true.
+    log.Clear();
+    EXPECT_TRUE(Table("Load", {core::Value(), core::Value()}).hit);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"ClrController.Load失败 , dll是空的"});
+    EXPECT_TRUE(steps.empty());
     // Nothing was taken in, so a sound image still loads afterwards.
     EXPECT_TRUE(Table("Load", {Image(), core::Value()}).hit);
     EXPECT_EQ(steps.size(), 4u);
@@ -217,35 +221,30 @@ TEST_F(ClrControllerFake, CallFunctionPicksTheMethodByNameAndArgumentCount) {
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(ClrControllerFake, MissingClassesAndMethodsAnswerNoneWithOneLineNamingThem) {
+TEST_F(ClrControllerFake, MissingClassesAndMethodsAnswerNoneWithoutALine) {
     ClrController::Load(Image(), nullptr);
     struct Case {
         const char* type;
         const char* method;
         core::ObjectArray args;
-        const char* line;
     };
     const Case cases[] = {
-        {"GAME.Main", "Start", Objects({1}), "ClrController.CallFunction失败 , 找不到 GAME.Main.Start , 参数个数 = 1"},
-        {"GAME.Nowhere", "Start", nullptr, "ClrController.CallFunction失败 , 找不到 GAME.Nowhere.Start , 参数个数 = 0"},
-        {"GAME.Main", "start", nullptr, "ClrController.CallFunction失败 , 找不到 GAME.Main.start , 参数个数 = 0"},
+        {"GAME.Main", "Start", Objects({1})},
+        {"GAME.Nowhere", "Start", nullptr},
+        {"GAME.Main", "start", nullptr},
         // A host class is no interpreted class: nothing of it runs by name.
-        {"VORODE.HostThing", "Start", Objects({}),
-         "ClrController.CallFunction失败 , 找不到 VORODE.HostThing.Start , 参数个数 = 0"},
+        {"VORODE.HostThing", "Start", Objects({})},
     };
+    log.Clear();
     for (const Case& c : cases) {
-        log.Clear();
         auto answer = Table("CallFunction", {c.type, c.method, core::Value(), core::Value(c.args)});
-        EXPECT_TRUE(answer.hit) << c.line;
-        EXPECT_TRUE(answer.result.IsNone()) << c.line;
-        EXPECT_EQ(Errors(), std::vector<std::string>{c.line});
+        EXPECT_TRUE(answer.hit) << c.type << "." << c.method;
+        EXPECT_TRUE(answer.result.IsNone()) << c.type << "." << c.method;
     }
     EXPECT_EQ(sideEffects, 0);
-    log.Clear();
     EXPECT_TRUE(ClrController::Instantiate("GAME.Nowhere", Objects({7})).IsNone());
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"ClrController.Instantiate失败 , 找不到 GAME.Nowhere..ctor , 参数个数 = 1"});
     EXPECT_TRUE(ClrController::Instantiate("VORODE.HostThing", nullptr).IsNone());
+    EXPECT_TRUE(Errors().empty());
     EXPECT_FALSE(ClrController::GetIType("VORODE.HostThing"));
 }
 
@@ -255,7 +254,7 @@ TEST_F(ClrControllerFake, BeforeLoadEveryNameIsMissing) {
     EXPECT_TRUE(answer.result.IsNone());
     EXPECT_TRUE(ClrController::Instantiate("GAME.Derived", nullptr).IsNone());
     EXPECT_FALSE(ClrController::GetIType("GAME.Main"));
-    EXPECT_EQ(Errors().size(), 2u);
+    EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(sideEffects, 0);
 }
 

@@ -134,13 +134,19 @@ TEST_F(HelperFake, InvokeAnswersTheResultOrLogsOneLineAndNone) {
         platform::clr::Domain* domain;
         std::vector<Value> args;
         const char* starts;  // the line's start: the message and its line break
+        bool oneLine;        // refused before anything ran: the message alone, no host stack
     };
     const Case cases[] = {
-        {"no method", {}, &fake, {}, "Object reference not set to an instance of an object"},
-        {"no domain", answer, nullptr, {}, "Object reference not set to an instance of an object"},
-        {"a host method", host, &fake, {}, "Only methods of interpreted classes can be invoked: VORODE.HostThing.Run"},
-        {"a refused call", answer, &fake, {Value(1)}, ""},
-        {"an interpreted throw", fails, &fake, {}, "step failed\n"},
+        {"no method", {}, &fake, {}, "Object reference not set to an instance of an object (no method).", true},
+        {"no domain", answer, nullptr, {}, "Object reference not set to an instance of an object", true},
+        {"a host method",
+         host,
+         &fake,
+         {},
+         "Only methods of interpreted classes can be invoked: VORODE.HostThing.Run",
+         true},
+        {"a refused call", answer, &fake, {Value(1)}, "", false},
+        {"an interpreted throw", fails, &fake, {}, "step failed\n", false},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -149,7 +155,7 @@ TEST_F(HelperFake, InvokeAnswersTheResultOrLogsOneLineAndNone) {
         std::vector<std::string> errors = log.Texts(platform::log::Level::Error);
         ASSERT_EQ(errors.size(), 1u) << c.what;
         EXPECT_TRUE(errors[0].starts_with(c.starts)) << c.what << ": " << errors[0];
-        EXPECT_NE(errors[0].find('\n'), std::string::npos) << c.what;
+        EXPECT_EQ(errors[0].find('\n') == std::string::npos, c.oneLine) << c.what << ": " << errors[0];
         EXPECT_EQ(fake.LentInterpreters(), lent) << c.what;
     }
     // The interpreted throw's line carries the interpreted stack, with file:line from the symbols.

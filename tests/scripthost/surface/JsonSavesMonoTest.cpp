@@ -173,7 +173,11 @@ TEST_F(JsonSavesOnMono, AFailedSaveReachesTheCallerAndLeavesThePreviousSave) {
     const std::string before = Saved();
 
     // A none item fails the whole write, before the file is touched.
-    EXPECT_EQ(Text("SaveNullItem").rfind("System.Exception|", 0), 0u);
+    // A host exception reaches interpreted code with a line break and the interpreted call stack.
+    const std::string nullItem = Text("SaveNullItem");
+    EXPECT_EQ(nullItem.rfind("System.Exception|", 0), 0u) << nullItem;
+    EXPECT_NE(nullItem.find("\n"), std::string::npos) << nullItem;
+    EXPECT_NE(nullItem.find("SaveNullItem"), std::string::npos) << nullItem;
     EXPECT_EQ(Saved(), before);
     // The target cannot be replaced (a folder stands there): the save fails, nothing is left over.
     std::filesystem::create_directories(SavePath("GAME.JsonSavesDemo+Slot"));
@@ -220,11 +224,13 @@ TEST_F(JsonSavesOnMono, SavesAreNamedByTheInterpretedClassAndHostClassesAreRefus
         << refused;
     EXPECT_NE(refused.find("JsonSavesDemo"), std::string::npos) << "the interpreted call stack follows";
 
+    // A host object is saved the host saves' way: its fields, under its class's full name.
     EXPECT_EQ(Text("SaveHostObject"), "no exception");
-    EXPECT_EQ(m_log.Texts(platform::log::Level::Error),
-              std::vector<std::string>{
-                  "System.Text.StringBuilder保存本地失败 , 不支持上层代码json序列化System.Text.StringBuilder"});
-    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_TRUE(m_log.Texts(platform::log::Level::Error).empty());
+    const std::string host = Saved("System.Text.StringBuilder");
+    EXPECT_TRUE(host.starts_with("{\"") && host.ends_with("}")) << host;
+    EXPECT_NE(host.find("\"x\""), std::string::npos) << host;
+    EXPECT_EQ(Files().size(), 3u);
 }
 
 TEST_F(JsonSavesOnMono, JsonTextConversionsOfInterpretedCode) {
