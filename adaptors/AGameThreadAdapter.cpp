@@ -28,14 +28,9 @@ bool AGameThreadAdapter::Adaptor::OnThreadUpdate(float r_deltaTime) {
 
 int AGameThreadAdapter::Adaptor::updateMillisecond() {
     if (!m_methodOnupdateMillisecond) return 0;
-    try {
-        return AdaptorResults::Unbox<std::int32_t>(
-            AdaptorMethods(*m_appdomain, m_instance).Call(m_methodOnupdateMillisecond));
-    } catch (const ScriptException& r_failure) {
-        platform::log::Error(r_failure.error().type + ": " + r_failure.error().message + "\n" +
-                             r_failure.error().stackText);
-        return 0;
-    }
+    // What the getter throws reaches the worker loop, which logs it and stops the worker.
+    return AdaptorResults::Unbox<std::int32_t>(
+        AdaptorMethods(*m_appdomain, m_instance).Call(m_methodOnupdateMillisecond));
 }
 
 void AGameThreadAdapter::Adaptor::OnStart(AGameThread&) {

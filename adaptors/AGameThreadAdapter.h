@@ -13,9 +13,8 @@ namespace IL {
 // VORODE.AGameThread runs its passes on a host worker thread. Its instance object is the host
 // worker; its hooks run the interpreted members:
 // - OnThreadUpdate(float) -> bool on the worker; a class without it stops after the first pass.
-// - updateMillisecond, read once per run on the worker; none gives 0 (so 200 ms). One that throws
-//   is logged and counts as 0, so the worker runs at the shortest interval instead of ending
-//   silently before its first pass.
+// - updateMillisecond, read once per run on the worker; none gives 0 (so 200 ms). What one that
+//   throws raises reaches the worker loop, which logs it and stops the worker before its first pass.
 // - OnDispose: the interpreted one when the class declares it (and then the worker is not
 //   stopped: that is up to it), else the base's, which stops the worker.
 // - OnStart and OnAbort, with the interpreted instance, on the thread that starts or aborts.

@@ -101,10 +101,10 @@ public:
     };
 
     static std::string Name() { return HostType::Generic("IL.CollectionTAdapter`1", {T::Managed()}); }
-    std::optional<HostType> BaseCLRType() const override {
-        return HostType::Named(HostType::Generic("System.Collections.ObjectModel.Collection`1", {T::Managed()}));
+    std::optional<HostType> BaseCLRType() const override { return std::nullopt; }
+    std::vector<HostType> BaseCLRTypes() const override {
+        return {HostType::Named(HostType::Generic("System.Collections.ObjectModel.Collection`1", {T::Managed()}))};
     }
-    std::vector<HostType> BaseCLRTypes() const override { return {}; }
 };
 
 }  // namespace IL

@@ -39,8 +39,8 @@ public:
     };
 
     static std::string Name() { return "IL.ICollectionAdapter"; }
-    std::optional<HostType> BaseCLRType() const override { return HostType::Named("System.Collections.ICollection"); }
-    std::vector<HostType> BaseCLRTypes() const override { return {}; }
+    std::optional<HostType> BaseCLRType() const override { return std::nullopt; }
+    std::vector<HostType> BaseCLRTypes() const override { return {HostType::Named("System.Collections.ICollection")}; }
 };
 
 }  // namespace IL

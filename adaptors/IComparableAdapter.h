@@ -27,8 +27,8 @@ public:
     };
 
     static std::string Name() { return "IL.IComparableAdapter"; }
-    std::optional<HostType> BaseCLRType() const override { return HostType::Named("System.IComparable"); }
-    std::vector<HostType> BaseCLRTypes() const override { return {}; }
+    std::optional<HostType> BaseCLRType() const override { return std::nullopt; }
+    std::vector<HostType> BaseCLRTypes() const override { return {HostType::Named("System.IComparable")}; }
 };
 
 }  // namespace IL

@@ -41,10 +41,10 @@ public:
     };
 
     static std::string Name() { return HostType::Generic("IL.IEquatableTAdapter`1", {T::Managed()}); }
-    std::optional<HostType> BaseCLRType() const override {
-        return HostType::Named(HostType::Generic("System.IEquatable`1", {T::Managed()}));
+    std::optional<HostType> BaseCLRType() const override { return std::nullopt; }
+    std::vector<HostType> BaseCLRTypes() const override {
+        return {HostType::Named(HostType::Generic("System.IEquatable`1", {T::Managed()}))};
     }
-    std::vector<HostType> BaseCLRTypes() const override { return {}; }
 };
 
 }  // namespace IL

@@ -62,8 +62,8 @@ public:
     };
 
     static std::string Name() { return "IL.IListAdapter"; }
-    std::optional<HostType> BaseCLRType() const override { return HostType::Named("System.Collections.IList"); }
-    std::vector<HostType> BaseCLRTypes() const override { return {}; }
+    std::optional<HostType> BaseCLRType() const override { return std::nullopt; }
+    std::vector<HostType> BaseCLRTypes() const override { return {HostType::Named("System.Collections.IList")}; }
 };
 
 }  // namespace IL

@@ -361,12 +361,19 @@ TEST_F(GameThreads, ThePassIntervalIsTheInterpretedOneAndNeverUnder200Millisecon
         auto adaptor = Make<IL::AGameThreadAdapter>(types[i]);
         const std::int64_t before = sleeper->SleepsBegun();
         adaptor->Start();
+        if (cases[i].throws) {
+            // The getter's failure reaches the worker loop, which logs it and stops the worker.
+            ASSERT_TRUE(adaptor->WaitForIdle()) << cases[i].name;
+            EXPECT_FALSE(adaptor->IsRunning()) << cases[i].name;
+            EXPECT_EQ(sleeper->SleepsBegun(), before) << "no step, no sleep";
+            continue;
+        }
         ASSERT_TRUE(sleeper->WaitForSleeps(before + 1)) << cases[i].name;
         EXPECT_EQ(sleeper->LastDuration().count(), cases[i].interval) << cases[i].name;
         adaptor->Abort();
         ASSERT_TRUE(adaptor->WaitForIdle()) << cases[i].name;
     }
-    // The throwing getter was logged once, and its worker still ran.
+    // The throwing getter was logged once.
     EXPECT_EQ(log().Texts(platform::log::Level::Error).size(), 1u);
     EXPECT_TRUE(log().Contains("no interval"));
 }

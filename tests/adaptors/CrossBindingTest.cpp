@@ -78,6 +78,18 @@ TEST_F(CrossBinding, TheListRegistersNinetyNineAdaptorsInItsOrderUnderDistinctHo
     EXPECT_FALSE(routine->BaseCLRType());
     EXPECT_EQ(routine->BaseCLRTypes().size(), 2u);
     EXPECT_EQ(registry.Find("System.Collections.Generic.IEnumerator`1[System.Object]"), routine);
+    // The interface families name their types in the list and no single type of their own.
+    for (const char* name :
+         {"System.IComparable", "System.Collections.ICollection", "System.Collections.IList",
+          "System.Collections.Generic.IList`1[System.String]", "System.Collections.Generic.ICollection`1[System.Int32]",
+          "System.Collections.Generic.IReadOnlyCollection`1[System.Single]", "System.IComparable`1[System.Double]",
+          "System.IEquatable`1[System.String]", "System.Collections.ObjectModel.Collection`1[System.String]"}) {
+        const IL::AdaptorBinding* adaptor = registry.Find(name);
+        ASSERT_NE(adaptor, nullptr) << name;
+        EXPECT_FALSE(adaptor->BaseCLRType()) << name;
+        ASSERT_EQ(adaptor->BaseCLRTypes().size(), 1u) << name;
+        EXPECT_EQ(adaptor->BaseCLRTypes()[0].name, name);
+    }
 }
 
 TEST_F(CrossBinding, ASecondLoadIsRefusedAtItsFirstEntryAndTheBindingIsDisposedAnyway) {
