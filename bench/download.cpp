@@ -23,6 +23,7 @@
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/events/GameFrameEvent.h"
 #include "core/lifecycle/SingletonBase.h"
+#include "core/util/Exception.h"
 #include "platform/engine/Player.h"
 #include "platform/java/FakeJavaBridge.h"
 #include "platform/log/Log.h"
@@ -114,7 +115,7 @@ Outcome RunGroupOnce(Host& r_host, const std::string& r_base, const std::string&
     bool ended = false;
     group->onCompleteAll = [&](GAME::DownloaderGroup&, std::exception_ptr r_error) {
         ended = true;
-        if (r_error) outcome.error = "the group failed";
+        if (r_error) outcome.error = "the group failed: " + core::ExceptionMessage(r_error);
     };
     const double cpu = CpuSeconds();
     const auto start = Clock::now();
