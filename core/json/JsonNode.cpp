@@ -1,7 +1,10 @@
 #include "core/json/JsonNode.h"
 
 #include <charconv>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <new>
 #include <span>
 #include <utility>
 
@@ -10,15 +13,84 @@
 
 namespace JsonTree {
 
+namespace {
+
+// The allocator of a container's children: their first block, sized when the container is made
+// (a parsed container knows its size), lies in the container's own allocation, so a parsed
+// container costs one allocation instead of two. Growth past it, and every copy of the vector,
+// use the ordinary heap.
+template <class T>
+class FirstBlock {
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::false_type;
+    using propagate_on_container_swap = std::false_type;
+    using is_always_equal = std::false_type;
+
+    FirstBlock() noexcept = default;
+    FirstBlock(T* r_block, std::size_t r_capacity) noexcept : m_block(r_block), m_capacity(r_capacity) {}
+    template <class U>
+    FirstBlock(const FirstBlock<U>&) noexcept {}  // NOLINT: a rebound allocator has no block
+
+    T* allocate(std::size_t r_count) {
+        if (m_block != nullptr && !m_used && r_count <= m_capacity) {
+            m_used = true;
+            return m_block;
+        }
+        return std::allocator<T>().allocate(r_count);
+    }
+    void deallocate(T* r_pointer, std::size_t r_count) noexcept {
+        if (r_pointer == m_block) {
+            m_used = false;
+            return;
+        }
+        std::allocator<T>().deallocate(r_pointer, r_count);
+    }
+    FirstBlock select_on_container_copy_construction() const noexcept { return FirstBlock(); }
+    friend bool operator==(const FirstBlock& r_a, const FirstBlock& r_b) noexcept { return r_a.m_block == r_b.m_block; }
+
+private:
+    T* m_block = nullptr;
+    std::size_t m_capacity = 0;
+    bool m_used = false;
+};
+
+}  // namespace
+
 // Children of an object or array. Objects past a few members keep an open-addressing index of
 // their names, so building an object of n members from a text costs O(n), not O(n²).
 struct JsonNode::Body {
-    std::vector<Member> members;
-    std::vector<JsonNode> items;
+    std::vector<Member, FirstBlock<Member>> members;
+    std::vector<JsonNode, FirstBlock<JsonNode>> items;
     // Slot = member index + 1 (0 = empty); the high half holds part of the name's hash.
     std::vector<std::uint64_t> index;
 
     static constexpr std::size_t kIndexFrom = 8;
+
+    Body() = default;
+    Body(Member* r_members, JsonNode* r_items, std::size_t r_capacity)
+        : members(FirstBlock<Member>(r_members, r_members ? r_capacity : 0)),
+          items(FirstBlock<JsonNode>(r_items, r_items ? r_capacity : 0)) {}
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
+
+    // One allocation holds the body and room for r_children children of the container's kind.
+    static std::unique_ptr<Body> Make(Kind r_kind, std::size_t r_children) {
+        if (r_children == 0) return std::make_unique<Body>();
+        constexpr std::size_t kAlign = alignof(std::max_align_t);
+        constexpr std::size_t kChildrenAt = (sizeof(Body) + kAlign - 1) / kAlign * kAlign;
+        const std::size_t each = r_kind == Kind::Object ? sizeof(Member) : sizeof(JsonNode);
+        void* block = ::operator new(kChildrenAt + each * r_children);
+        std::byte* children = static_cast<std::byte*>(block) + kChildrenAt;
+        return std::unique_ptr<Body>(
+            new (block) Body(r_kind == Kind::Object ? reinterpret_cast<Member*>(children) : nullptr,
+                             r_kind == Kind::Object ? nullptr : reinterpret_cast<JsonNode*>(children), r_children));
+    }
+    static void* operator new(std::size_t r_size) { return ::operator new(r_size); }
+    static void* operator new(std::size_t, void* r_place) noexcept { return r_place; }
+    static void operator delete(void* r_pointer) noexcept { ::operator delete(r_pointer); }
+    static void operator delete(void*, void*) noexcept {}
 
     static std::size_t Hash(std::string_view r_name) { return std::hash<std::string_view>{}(r_name); }
 
@@ -171,7 +243,7 @@ JsonNode::JsonNode(const JsonNode& r_other) : m_kind(r_other.m_kind), m_text(r_o
         const Body* from;
         Body* to;
     };
-    m_body = std::make_unique<Body>();
+    m_body = Body::Make(m_kind, r_other.Count());
     std::vector<Pending> pending{{r_other.m_body.get(), m_body.get()}};
     while (!pending.empty()) {
         const Pending p = pending.back();
@@ -180,7 +252,7 @@ JsonNode::JsonNode(const JsonNode& r_other) : m_kind(r_other.m_kind), m_text(r_o
             r_to.m_kind = r_from.m_kind;
             r_to.m_text = r_from.m_text;
             if (r_from.m_body) {
-                r_to.m_body = std::make_unique<Body>();
+                r_to.m_body = Body::Make(r_from.m_kind, r_from.Count());
                 pending.push_back({r_from.m_body.get(), r_to.m_body.get()});
             }
         };
@@ -226,7 +298,9 @@ JsonNode JsonNode::Container(Kind r_kind) {
 }
 
 JsonNode JsonNode::Build(Kind r_kind, std::span<Member> r_children) {
-    JsonNode node = Container(r_kind);
+    JsonNode node;
+    node.m_kind = r_kind;
+    node.m_body = Body::Make(r_kind, r_children.size());
     Body& body = *node.m_body;
     if (r_kind == Kind::Array) {
         body.items.reserve(r_children.size());

@@ -108,14 +108,34 @@ bool CanonicalInteger(std::string_view r_token, std::string& r_out) {
     return false;
 }
 
+// The stack of children waiting for their container, kept by each thread from one parse to the
+// next: a large one would otherwise be mapped and faulted in afresh by every parse.
+struct ChildStack {
+    std::vector<JsonMember> children;
+    bool busy = false;
+};
+thread_local ChildStack t_stack;
+constexpr std::size_t kKeptStackBytes = 16 * 1024 * 1024;
+
 class Reader {
 public:
-    Reader(std::string_view r_text, TextPrivacy r_privacy) : m_text(r_text), m_privacy(r_privacy) {
+    Reader(std::string_view r_text, TextPrivacy r_privacy)
+        : m_text(r_text), m_privacy(r_privacy), m_children(BorrowStack()) {
         // Children wait here until their container closes; an element takes at least a few
         // characters of text, so this is about what a large text needs, and growing the stack
         // by doubling would move every waiting child several times over.
-        m_children.reserve(r_text.size() / 32);
+        const std::size_t hint = r_text.size() / 32;
+        if (m_children.capacity() < hint) m_children.reserve(hint);
     }
+    ~Reader() {
+        if (&m_children != &t_stack.children) return;
+        m_children.clear();
+        // A stack grown by an exceptionally large text is not kept.
+        if (m_children.capacity() * sizeof(JsonMember) > kKeptStackBytes) std::vector<JsonMember>().swap(m_children);
+        t_stack.busy = false;
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     JsonNode Run(bool r_bareValue) {
         const char* p = m_text.data();
@@ -189,6 +209,12 @@ public:
     }
 
 private:
+    std::vector<JsonMember>& BorrowStack() {
+        if (t_stack.busy) return m_ownChildren;
+        t_stack.busy = true;
+        return t_stack.children;
+    }
+
     // An open container. Its children wait on the shared m_children stack from m_start on, and
     // the container is built once, exactly sized, when it closes.
     struct Frame {
@@ -305,7 +331,8 @@ private:
     JsonNode m_root;
     bool m_haveRoot = false;
     std::vector<Frame> m_frames;
-    std::vector<JsonMember> m_children;
+    std::vector<JsonMember> m_ownChildren;  // when the thread's stack is taken (a parse within a parse)
+    std::vector<JsonMember>& m_children;
     std::string m_token;
     bool m_tokenQuoted = false;
     std::string m_name;
