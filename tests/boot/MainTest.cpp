@@ -270,10 +270,11 @@ protected:
         m_stalling.Route("/seed/seed.json", FaultServer::Reply{.silent = true});
         m_stalling.Route("/ab/A/7/f20/Android/main.md5", FaultServer::Reply{.silent = true});
     }
-    // Seconds of the host's clock from the first request of r_path to the retry dialog.
-    float SecondsToTheDialog(const std::string& r_path) {
-        Boot();
-        if (!FramesUntil([&] { return m_stalling.Hits(r_path) > 0; })) return -1;
+    // Seconds of the host's clock from the start of r_step (which sends its first request at
+    // once) to the retry dialog.
+    float SecondsToTheDialog(Step r_step) {
+        Main& main = Boot();
+        if (!FramesUntil([&] { return main.stepCur() == r_step; })) return -1;
         const auto started = platform::clock::Current().Steady();
         if (!FramesUntil([&] { return DialogShowing(); }, 0.016f, std::chrono::seconds(120))) return -1;
         return std::chrono::duration<float>(platform::clock::Current().Steady() - started).count();
@@ -283,7 +284,7 @@ protected:
 
 TEST_F(StalledServerTest, ASeedFailsAfterThreeAttemptsAtBothAddressesAndTheirWaits) {
     WriteBuildValues(false, 0, false, m_stalling.Url("/seed"));
-    const float took = SecondsToTheDialog("/seed/7/seed.json");
+    const float took = SecondsToTheDialog(Step::DOWNLOAD_SEED);
     EXPECT_EQ(Caption(), ErrorCaption(1));
     EXPECT_GT(took, 3 * (6.0f + 6.0f + 0.5f) - 0.2f);
     EXPECT_LT(took, 3 * (6.0f + 6.0f + 0.5f) + 0.5f);
@@ -295,7 +296,7 @@ TEST_F(StalledServerTest, TheListFailsAfterItsOneTimeOut) {
     std::string seed = SeedJson();
     seed.replace(seed.find(m_nginx.Url("/ab")), m_nginx.Url("/ab").size(), m_stalling.Url("/ab"));
     ServeSeed(seed);
-    const float took = SecondsToTheDialog("/ab/A/7/f20/Android/main.md5");
+    const float took = SecondsToTheDialog(Step::UPDATE_MD5);
     EXPECT_EQ(Caption(), ErrorCaption(9));
     EXPECT_GT(took, 6.0f - 0.2f);
     EXPECT_LT(took, 6.0f + 0.5f);
