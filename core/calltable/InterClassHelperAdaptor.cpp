@@ -54,6 +54,13 @@ void InterClassHelperAdaptor::AddRow(std::string r_classKey, std::string r_metho
 
 std::size_t InterClassHelperAdaptor::RowCount() { return Rows().size(); }
 
+std::vector<std::string> InterClassHelperAdaptor::ClassKeys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : Rows())
+        if (keys.empty() || keys.back() != key.first) keys.push_back(key.first);
+    return keys;
+}
+
 InterClassHelper::Result InterClassHelperAdaptor::RunMethod(std::string_view r_class_name,
                                                             std::string_view r_method_name,
                                                             const core::Value& r_instance,

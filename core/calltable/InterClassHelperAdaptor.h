@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calltable/HostClass.h"
 #include "core/calltable/IAutoScripts.h"
@@ -39,6 +40,8 @@ public:
     // aborts the start.
     static void AddRow(std::string r_classKey, std::string r_methodKey, Row r_row, Presence r_presence = nullptr);
     static std::size_t RowCount();
+    // The class keys of the rows, each once, in key order.
+    static std::vector<std::string> ClassKeys();
 
     // Argument r_index of a row, or the error a too short argument list gives.
     static const core::Value& Arg(std::span<const core::Value> r_params, std::size_t r_index);

@@ -36,7 +36,11 @@ namespace Engine
         // messages delivered; none for a type that is no script-component class.
         public T AddComponent<T>() where T : Component { return (T)Add(handle, typeof(T), false); }
 
-        public T GetComponent<T>() { return (T)Find(handle, typeof(T), 0, false, true); }
+        public T GetComponent<T>()
+        {
+            T host;
+            return TryHostComponent(out host) ? host : (T)Find(handle, typeof(T), 0, false, true);
+        }
         public T GetComponentInChildren<T>() { return (T)Find(handle, typeof(T), 1, false, true); }
         public T GetComponentInChildren<T>(bool includeInactive) { return (T)Find(handle, typeof(T), 1, includeInactive, true); }
         public T GetComponentInParent<T>() { return (T)Find(handle, typeof(T), 2, false, true); }

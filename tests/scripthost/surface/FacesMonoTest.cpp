@@ -12,6 +12,8 @@
 #include "boot/services/NativeConfig.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
+#include "listeners/CircleImage.h"
+#include "listeners/EventTriggerListener.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ManagedSceneObject.h"
@@ -83,6 +85,67 @@ TEST_F(FacesOnMono, AnAddByTypeObjectMakesScriptComponentsAndKeepsOneWithoutAPar
     platform::engine::SceneObject& hero = player().CreateObject("hero");
     EXPECT_EQ(Call("AddByType", {Face(hero)}), "True|True|True|ctor,Awake,Stubborn.Awake|hero|True");
     EXPECT_EQ(hero.components().size(), 2u) << "the type that is no component class added nothing";
+}
+
+TEST_F(FacesOnMono, GameCodeFindsItsOwnTypesByNameAlsoAfterTheImagesAreReleased) {
+    EXPECT_EQ(Call("Controller"), "True|True|True|True|True");
+}
+
+TEST_F(FacesOnMono, TheEnginesAndPackagesCallbackTypesAreMadeFromGameCodesMethods) {
+    EXPECT_EQ(Call("Callbacks"), "tween,set 2.5,entry True,event,Error boom,at 3,samples 4,node 5|70");
+}
+
+std::string EventsCall(const char* r_method, const std::vector<Value>& r_args = {}) {
+    Value result = ClrController::CallFunction("GAME.EventsDemo", r_method, {}, r_args);
+    return result.TryText() ? *result.TryText() : "<none>";
+}
+
+TEST_F(FacesOnMono, TheEnginesUiEventsReachTheDelegatesGameCodeSetOnTheForwarder) {
+    platform::engine::SceneObject& button = player().CreateObject("button");
+    EXPECT_EQ(EventsCall("Wire", {Face(button)}), "True|True|True|True");
+    auto* listener = button.GetComponent<GAME::EventTriggerListener>();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(button.components().size(), 1u) << "a second Get adds no second forwarder";
+
+    platform::engine::PointerEventData click;
+    click.position = {7.0f, 8.0f};
+    click.clickCount = 1;
+    listener->OnPointerClick(click);
+    platform::engine::AxisEventData move;
+    move.moveVector = {0.0f, -1.0f};
+    listener->OnMove(move);
+    platform::engine::BaseEventData submit;
+    listener->OnSubmit(submit);
+    EXPECT_TRUE(submit.used) << "what the delegate marks comes back to the engine";
+    platform::engine::PointerEventData up;
+    listener->OnPointerUp(up);  // no delegate: nothing happens
+    EXPECT_EQ(EventsCall("Heard"), "click button 7,1;move -1;submit");
+
+    platform::engine::PointerEventData drag;
+    EXPECT_THROW(listener->OnDrag(drag), std::exception) << "a delegate's failure reaches the event's sender";
+
+    EXPECT_EQ(EventsCall("RaiseFromGame", {Face(button)}), "True|refused");
+    EXPECT_EQ(EventsCall("Heard"), "click button 3,2;submit");
+    EXPECT_EQ(EventsCall("Unattached"), "True|True");
+}
+
+TEST_F(FacesOnMono, GameCodeFindsACircleImageAndChangesItsSettingsAndHitTest) {
+    platform::engine::SceneObject& dial = player().CreateObject("dial");
+    auto call = [&](const char* r_method, std::vector<Value> r_args) {
+        Value result = ClrController::CallFunction("GAME.CircleDemo", r_method, {}, r_args);
+        return result.TryText() ? *result.TryText() : "<none>";
+    };
+    EXPECT_EQ(call("Configure", {Face(dial)}), "none");
+    auto& image = dial.AddComponent<GAME::CircleImage>();
+    image.rectTransform.size = {100.0f, 100.0f};
+    image.rectTransform.screenPosition = {300.0f, 200.0f};
+    EXPECT_EQ(call("Configure", {Face(dial)}), "100|1|False|True|7,True|True");
+    EXPECT_EQ(image.segements, 12);
+    EXPECT_FLOAT_EQ(image.showPercent, 0.25f);
+    EXPECT_TRUE(image.accurateRaycast);
+    image.Rebuild();
+    EXPECT_EQ(call("Hit", {Face(dial), Value(320.0f), Value(210.0f)}), "True");
+    EXPECT_EQ(call("Hit", {Face(dial), Value(348.0f), Value(248.0f)}), "False") << "outside the disc";
 }
 
 // A table answering the build configuration's text.
