@@ -13,6 +13,7 @@
 #include "content/res/ResManager.h"
 #include "platform/clr/InternalCallTable.h"
 #include "platform/engine/EngineType.h"
+#include "scripthost/AssetHandles.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/HostHandles.h"
 #include "scripthost/ManagedAsyncOperation.h"
@@ -29,19 +30,13 @@ using AssetDone = IL::Action<IL::words::Long>;
 using SceneDone = IL::Action<IL::words::Bool>;
 using Selector = IL::Func<IL::words::Bool, IL::words::Text>;
 
-// A managed type that is no engine asset matches nothing, which no descriptor of the engine does.
-const platform::engine::EngineType kNoEngineType{"<not an engine type>", nullptr};
-
-SystemType TypeOf(const std::optional<std::string>& r_type) {
-    if (!r_type) return nullptr;
-    const platform::engine::EngineType* type = platform::engine::EngineType::Find(*r_type);
-    return type != nullptr ? type : &kNoEngineType;
-}
+SystemType TypeOf(const std::optional<std::string>& r_type) { return IL::AssetHandles::TypeOf(r_type); }
 
 EABLoadType LoadType(std::int32_t r_loadType) { return static_cast<EABLoadType>(r_loadType); }
 
-std::int64_t HandleOf(const Asset& r_asset) { return r_asset ? IL::HostHandles::Take(r_asset) : 0; }
-std::int64_t HandleOf(const AssetArray& r_all) { return r_all ? IL::HostHandles::Take(r_all) : 0; }
+using IL::AssetHandles;
+std::int64_t HandleOf(const Asset& r_asset) { return AssetHandles::HandleOf(r_asset); }
+std::int64_t HandleOf(const AssetArray& r_all) { return AssetHandles::HandleOf(r_all); }
 
 template <class Value>
 std::function<void(const Value&)> Deliver(ManagedRef r_done) {

@@ -10,7 +10,7 @@ namespace VORODE
     // tasks complete once, on the main thread, with null or false on failure. The built-in
     // resources offer neither asynchronous load-all nor scenes: those throw. Generic forms give the
     // asset only when it is a TObject. Main thread only.
-    public static class ResManager
+    public static partial class ResManager
     {
         public static bool RES_EDITOR { get { return GetResEditor(); } }
 

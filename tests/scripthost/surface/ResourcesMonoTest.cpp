@@ -91,4 +91,9 @@ TEST_F(ResourcesOnMono, UnloadedAssetsReadAsNullOnlyWhenTheirObjectsWereUnloaded
     EXPECT_EQ(Call("Unload"), "True main | True | True");
 }
 
+TEST_F(ResourcesOnMono, GameCodeLoadsThroughALoaderOfItsOwn) {
+    Value result = ClrController::CallFunction("GAME.LoadersDemo", "Resources", {}, {});
+    EXPECT_EQ(result.TryText() ? *result.TryText() : "<none>", "True|from resources|True|True|1|Mine,True");
+}
+
 }  // namespace
