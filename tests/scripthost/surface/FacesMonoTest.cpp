@@ -148,6 +148,25 @@ TEST_F(FacesOnMono, GameCodeFindsACircleImageAndChangesItsSettingsAndHitTest) {
     EXPECT_EQ(call("Hit", {Face(dial), Value(348.0f), Value(248.0f)}), "False") << "outside the disc";
 }
 
+std::string ServicesCall(const char* r_method) {
+    Value result = ClrController::CallFunction("GAME.ServicesDemo", r_method, {}, {});
+    return result.TryText() ? *result.TryText() : "<none>";
+}
+
+TEST_F(FacesOnMono, GameServicesOnTheLifecycleBasesAreMadeOnceTickedAndReleased) {
+    EXPECT_EQ(ServicesCall("Touch"), "True|1|GAME.Warden|True|1");
+    platform::engine::SceneObject* holder = player().Find("GAME.Warden");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->persistent());
+    for (int i = 0; i < 3; ++i) player().RunFrame(0.016f);
+    EXPECT_EQ(ServicesCall("Read"), "3|3|0");
+
+    ServicesCall("Release");
+    player().RunFrame(0.016f);
+    EXPECT_EQ(ServicesCall("Read"), "0|3|1") << "a fresh singleton; the persistent object was destroyed";
+    EXPECT_EQ(ServicesCall("Touch"), "True|1|GAME.Warden|True|2");
+}
+
 // A table answering the build configuration's text.
 class ConfigTable final : public InterClassHelper::IAdaptor {
 public:
