@@ -83,12 +83,14 @@ public:
         bool InvokeMethod(MethodType r_kind, std::span<const platform::clr::Value> r_params,
                           platform::clr::Value& r_result);
 
+        // Engine messages: LateUpdate after every Update of the frame, OnApplicationQuit once at
+        // the quit.
+        void LateUpdate() override;
+        void OnApplicationQuit() override;
         // The messages our engine has no hook for; whoever raises them calls these.
-        void LateUpdate();
         void OnGUI();
         void OnApplicationPause(bool r_paused);
         void OnApplicationFocus(bool r_focused);
-        void OnApplicationQuit();
         // One of the twelve collision and trigger kinds, with its collision data or collider.
         void OnPhysicsMessage(MethodType r_kind, const platform::clr::Value& r_data);
 

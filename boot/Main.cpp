@@ -243,7 +243,7 @@ void Main::ShowErrorAndReset(StepError r_error) {
 float Main::SmoothDeltaTime() const {
     if (m_smoothDeltaTime) return m_smoothDeltaTime();
     platform::engine::Player* player = platform::engine::Player::Current();
-    return player != nullptr ? player->deltaTime() : 0.0f;
+    return player != nullptr ? player->smoothDeltaTime() : 0.0f;
 }
 
 void Main::Update() { Tick(); }

@@ -139,7 +139,7 @@ public:
         m_canvas = platform::engine::Ref<platform::engine::SceneObject>(r_canvas.shared_from_this());
     }
     void SetAppInfo(AppInfo r_info) { m_appInfo = std::move(r_info); }
-    // The engine's smoothed frame time; the frame's delta time unless set.
+    // The engine's smoothed frame time unless set.
     void SetSmoothDeltaTime(std::function<float()> r_time) { m_smoothDeltaTime = std::move(r_time); }
     // Asked to open a web address (the store page of the update notice); unset, the platform's
     // open-address call (GamePlatform.OpenUrl) opens it.

@@ -45,6 +45,8 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    // Each frame after every component's Update (creation order again).
+    virtual void LateUpdate() {}
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}

@@ -35,6 +35,7 @@ bool Tickable(const Component& r_component) {
 struct PlayerAccess {
     static void Start(Component& r_c) { r_c.Start(); }
     static void Update(Component& r_c) { r_c.Update(); }
+    static void LateUpdate(Component& r_c) { r_c.LateUpdate(); }
     static void FixedUpdate(Component& r_c) { r_c.FixedUpdate(); }
     static void OnDisable(Component& r_c) { r_c.OnDisable(); }
     static void OnDestroy(Component& r_c) { r_c.OnDestroy(); }
@@ -228,6 +229,9 @@ void Player::RunFrame(float r_deltaSeconds) {
     ++m_frameCount;
     m_unscaledDelta = r_deltaSeconds;
     m_delta = std::min(r_deltaSeconds, m_maximumDelta) * m_timeScale;
+    // The smoothed frame time follows the frame time with a fifth of each change, from the first
+    // frame's own value.
+    m_smoothDelta = m_frameCount == 1 ? m_delta : m_smoothDelta + (m_delta - m_smoothDelta) * 0.2f;
     m_time += m_delta;
     m_unscaledTime += r_deltaSeconds;
 
@@ -282,6 +286,15 @@ void Player::RunFrame(float r_deltaSeconds) {
             if (!component->m_routines.empty()) component->RunRoutines();
         } catch (...) {
             Report("Update");
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = m_components[i];
+        if (!component->m_started || !Tickable(*component)) continue;
+        try {
+            PlayerAccess::LateUpdate(*component);
+        } catch (...) {
+            Report("LateUpdate");
         }
     }
     FlushDestroys();

@@ -64,6 +64,8 @@ public:
 
     float deltaTime() const;  // scaled; inside a fixed step it is fixedDeltaTime
     float unscaledDeltaTime() const { return m_unscaledDelta; }
+    // The scaled frame time smoothed over the recent frames.
+    float smoothDeltaTime() const { return m_smoothDelta; }
     float fixedDeltaTime() const { return m_fixedDelta; }
     void SetFixedDeltaTime(float r_seconds) { m_fixedDelta = r_seconds; }
     float maximumDeltaTime() const { return m_maximumDelta; }
@@ -105,6 +107,7 @@ private:
     float m_timeScale = 1.0f;
     float m_delta = 0.0f;
     float m_unscaledDelta = 0.0f;
+    float m_smoothDelta = 0.0f;
     double m_accumulator = 0.0;
     double m_time = 0.0;
     double m_unscaledTime = 0.0;

@@ -137,6 +137,37 @@ TEST_F(PlayerTest, FixedStepsComeFromTheAccumulatorAndTimeScale) {
     EXPECT_EQ(fixedSteps(10.0f), 16) << "a long frame is clamped to the maximum delta (1/3 s)";
 }
 
+class LateProbe : public Probe {
+public:
+    using Probe::Probe;
+
+protected:
+    void LateUpdate() override { g_trace->push_back("late"); }
+};
+
+TEST_F(PlayerTest, LateUpdateFollowsEveryUpdateOfTheFrame) {
+    Player player;
+    player.CreateObject("a").AddComponent<LateProbe>("a");
+    player.CreateObject("b").AddComponent<Probe>("b");
+    player.RunFrame(0.0f);
+    trace.clear();
+    player.RunFrame(0.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Update", "b.Update", "late"}));
+}
+
+TEST_F(PlayerTest, TheSmoothedFrameTimeFollowsTheFrameTimeGradually) {
+    Player player;
+    player.RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(player.smoothDeltaTime(), 0.1f) << "the first frame's own time";
+    player.RunFrame(0.2f);
+    EXPECT_FLOAT_EQ(player.smoothDeltaTime(), 0.12f);
+    for (int i = 0; i < 60; ++i) player.RunFrame(0.2f);
+    EXPECT_NEAR(player.smoothDeltaTime(), 0.2f, 1e-4f);
+    player.SetTimeScale(0.5f);
+    for (int i = 0; i < 60; ++i) player.RunFrame(0.2f);
+    EXPECT_NEAR(player.smoothDeltaTime(), 0.1f, 1e-4f) << "scaled, as the frame time is";
+}
+
 TEST_F(PlayerTest, TicksRunInCreationOrderAndAdditionsWaitForTheNextFrame) {
     Player player;
     SceneObject& first = player.CreateObject("first");

@@ -149,7 +149,7 @@ TEST_F(ScriptComponents, AddedComponentsGetTheirCreationMessagesAfterTheConstruc
     EXPECT_EQ(object.GetComponent<Adaptor>(), component);
 
     Frame();
-    EXPECT_EQ(Calls(), "Start Update");
+    EXPECT_EQ(Calls(), "Start Update LateUpdate") << "LateUpdate after every Update of the frame";
     component->LateUpdate();
     component->OnApplicationPause(true);
     component->OnApplicationFocus(true);
@@ -281,10 +281,10 @@ TEST_F(ScriptComponents, TheComponentsTimerPassRunsAfterUpdateAndDropsFinishedAn
     component.Invoke("Tick", 0);  // asked for before this frame's pass: it runs in it
     component.Invoke("Chain", 0.25f);
     Frame(0.25f);
-    EXPECT_EQ(Calls(), "Update Chain Tick") << "newest first; Chain's own timer waits for the next pass";
+    EXPECT_EQ(Calls(), "Update Chain Tick LateUpdate") << "newest first; Chain's own timer waits for the next pass";
     EXPECT_EQ(component.invokerCount(), 1u);
     Frame(0.25f);
-    EXPECT_EQ(Calls(), "Update Tick");
+    EXPECT_EQ(Calls(), "Update Tick LateUpdate");
     EXPECT_EQ(component.invokerCount(), 0u);
 
     // Cancelling a name stops its oldest timer only: two one-shot timers of one name, the older
@@ -296,10 +296,10 @@ TEST_F(ScriptComponents, TheComponentsTimerPassRunsAfterUpdateAndDropsFinishedAn
     EXPECT_TRUE(component.IsInvoking("Tick")) << "the younger timer is still pending";
     EXPECT_EQ(component.invokerCount(), 3u) << "cancelled timers leave at the next pass";
     Frames(2, 0.25f);
-    EXPECT_EQ(Calls(), "Update Update LateUpdate");
+    EXPECT_EQ(Calls(), "Update LateUpdate Update LateUpdate LateUpdate") << "the timer's call, then the message";
     EXPECT_TRUE(component.IsInvoking("Tick"));
     Frame(0.25f);
-    EXPECT_EQ(Calls(), "Update Tick");
+    EXPECT_EQ(Calls(), "Update Tick LateUpdate");
     EXPECT_FALSE(component.IsInvoking("Tick"));
     EXPECT_EQ(component.invokerCount(), 0u);
 
@@ -313,7 +313,7 @@ TEST_F(ScriptComponents, TheComponentsTimerPassRunsAfterUpdateAndDropsFinishedAn
     EXPECT_TRUE(log().Contains("GAME.Comp找不到函数Nope"));
     component.InvokeRepeating("Fails", 0, 0.25f);
     Frames(2, 0.25f);
-    EXPECT_EQ(Calls(), "Update Fails Update Fails");
+    EXPECT_EQ(Calls(), "Update Fails LateUpdate Update Fails LateUpdate");
     EXPECT_TRUE(component.IsInvoking("Fails"));
 
     player().Destroy(object);
