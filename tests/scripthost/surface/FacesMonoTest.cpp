@@ -167,6 +167,8 @@ TEST_F(FacesOnMono, GameServicesOnTheLifecycleBasesAreMadeOnceTickedAndReleased)
     EXPECT_EQ(ServicesCall("Touch"), "True|1|GAME.Warden|True|2");
 }
 
+TEST_F(FacesOnMono, GameCodeRunsRowsOfTheHostsCallTable) { EXPECT_EQ(Call("Table"), "True|8|3,3|False,True|True"); }
+
 // A table answering the build configuration's text.
 class ConfigTable final : public InterClassHelper::IAdaptor {
 public:
