@@ -346,6 +346,14 @@ TEST_F(MainBootTest, AClientOlderThanTheSeedShowsTheUpdateNoticeForever) {
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/app", "https://store.example/app"}));
     EXPECT_EQ(main.stepCur(), Step::DOWNLOAD_SEED);
+
+    // A boot that stops there for good still goes with its scene (the notice still up), and its
+    // download group with it.
+    std::weak_ptr<platform::engine::Component> gone = main.shared_from_this();
+    std::weak_ptr<GAME::DownloaderGroup> group = main.downloader();
+    ShutDownPlayer();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(group.expired());
 }
 
 TEST_F(MainBootTest, TheSeedIsTriedThreeTimesAtBothAddressesWithOneTimeStampPerAttempt) {
