@@ -24,6 +24,41 @@ platform::clock::SleeperSlot& Sleepers() {
     return slot;
 }
 
+// Threads of step loops that have ended, until they are joined: by WaitForIdle(), or at the end
+// of the process. A loop cannot join its own thread, and a worker that is never started or
+// destroyed again (an interpreted one whose object lives until the process ends) would otherwise
+// leave it unjoined for good.
+class EndedThreads {
+public:
+    static EndedThreads& Instance() {
+        static EndedThreads s_instance;
+        return s_instance;
+    }
+    ~EndedThreads() { JoinAll(); }
+    void Add(std::thread r_thread) {
+        std::scoped_lock lock(m_mutex);
+        m_threads.push_back(std::move(r_thread));
+    }
+    // Each has nothing left to do but return, so the joins are short.
+    void JoinAll() {
+        std::vector<std::thread> threads;
+        {
+            std::scoped_lock lock(m_mutex);
+            threads.swap(m_threads);
+        }
+        for (std::thread& thread : threads) {
+            if (thread.get_id() == std::this_thread::get_id())
+                thread.detach();  // an object let go by its own last loop, waiting from its destructor
+            else
+                thread.join();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::thread> m_threads;
+};
+
 void LogFailure(const std::exception_ptr& r_error) {
     platform::log::Error(core::ExceptionMessage(r_error) + "\n" + core::ExceptionStackTrace(r_error));
 }
@@ -44,7 +79,7 @@ struct AGameThread::Run {
 
 AGameThread::AGameThread() = default;
 
-// Every step loop holds a reference and lets its thread go when it ends, so nothing is left to
+// Every step loop holds a reference and hands its thread over when it ends, so nothing is left to
 // join here.
 AGameThread::~AGameThread() = default;
 
@@ -167,11 +202,8 @@ void AGameThread::Loop([[maybe_unused]] std::shared_ptr<AGameThread> r_self, std
     {
         std::scoped_lock lock(m_lock);
         r_run->ended = true;
-        // Nothing is left for this thread but to return, so it lets itself go: a worker that is
-        // never started or destroyed again (an interpreted one whose object lives until the
-        // process ends) would otherwise leave a thread nobody joins. Start() assigned the handle
-        // under this lock, so it is set by now.
-        if (r_run->thread.joinable()) r_run->thread.detach();
+        // Start() assigned the handle under this lock, so it is set by now.
+        if (r_run->thread.joinable()) EndedThreads::Instance().Add(std::move(r_run->thread));
     }
     m_runEnded.notify_all();
     // r_self goes last: it may be the final reference, and then the destructor runs here.
@@ -193,6 +225,9 @@ bool AGameThread::WaitForLoops(std::size_t r_count, std::chrono::milliseconds r_
 bool AGameThread::WaitForIdle(std::chrono::milliseconds r_timeout) {
     if (!WaitForLoops(0, r_timeout)) return false;
     ForgetEndedRuns();
+    // Joins every ended loop's thread, this object's among them: after this, none of them still
+    // holds the object.
+    EndedThreads::Instance().JoinAll();
     return true;
 }
 

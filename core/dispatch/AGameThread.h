@@ -39,9 +39,8 @@ public:
     void Abort();
     bool IsRunning() const;
 
-    // Waits until every step loop of this object has ended (its thread has nothing left to do but
-    // return); false when r_timeout passes first. For shutdown and tests; never from a step of
-    // this object.
+    // Waits until every step loop of this object has ended and its thread is gone; false when
+    // r_timeout passes first. For shutdown and tests; never from a step of this object.
     bool WaitForIdle(std::chrono::milliseconds r_timeout = std::chrono::seconds(10));
     // Waits until at most r_count step loops are left; a stopped loop lingers until it notices.
     bool WaitForLoops(std::size_t r_count, std::chrono::milliseconds r_timeout = std::chrono::seconds(10));

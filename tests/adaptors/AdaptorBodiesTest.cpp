@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ protected:
                                                  TypeKind::Interface, {}, {enumerator});
     TypeHandle gameThread = fake.DefineType({}, "VORODE.AGameThread");
     std::vector<std::string> calls;
+    std::mutex callsMutex;  // bodies may run on a worker while the test reads
+    long CountCalls(const std::string& r_name) {
+        std::scoped_lock lock(callsMutex);
+        return std::count(calls.begin(), calls.end(), r_name);
+    }
 
     AdaptorBodies() { IL::ClrController::UseDomain(fake, {.crossBindingAdaptors = &IL::RegisterCrossBindingAdaptors}); }
     ~AdaptorBodies() override {
@@ -80,6 +86,7 @@ protected:
                                           .parameters = std::move(r_parameters),
                                           .returns = r_returns,
                                           .body = [this, r_name, r_result](const FakeCall&) {
+                                              std::scoped_lock lock(callsMutex);
                                               calls.push_back(r_name);
                                               return r_result;
                                           }});
@@ -395,7 +402,7 @@ TEST_F(GameThreads, DisposeRunsTheInterpretedOnDisposeInsteadOfStoppingTheWorker
     stopped->Dispose();
     EXPECT_TRUE(kept->IsRunning());
     EXPECT_FALSE(stopped->IsRunning());
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnDispose"), 1);
+    EXPECT_EQ(CountCalls("OnDispose"), 1);
     kept->Abort();
 
     auto single_pass = Make<IL::AGameThreadAdapter>(once);
