@@ -19,9 +19,11 @@ if [ $# -gt 0 ] && [[ $1 =~ ^(asan|tsan|all)$ ]]; then which=$1; shift; fi
 
 configure_and_build() {  # folder flags
   local build=$1 flags=$2
+  # Line tables (-g1) are all the reports need; full debug information would double the size of
+  # two more builds.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAMEHOST_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
   cmake --build "$build" -j "$jobs"
 }
 
