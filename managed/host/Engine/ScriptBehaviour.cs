@@ -26,11 +26,15 @@ namespace Engine
         // Called by the host when the component is added, before the constructor runs.
         void BindHost(long r_component) { m_component = r_component; }
 
+        // Asked of the host each time: a destroyed component belongs to no scene object any more,
+        // so lookups from it fail instead of searching from its old object.
         public override SceneObject gameObject
         {
             get
             {
-                if (m_gameObject == null) m_gameObject = SceneObject.FromHost(GameObjectOf(m_component));
+                SceneObject current = SceneObject.FromHost(GameObjectOf(m_component));
+                if (current == null) m_gameObject = null;
+                else if (m_gameObject == null) m_gameObject = current;
                 return m_gameObject;
             }
         }

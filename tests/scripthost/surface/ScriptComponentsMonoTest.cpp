@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adaptors/ScriptBehaviourAdapter.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "platform/engine/SceneObject.h"
@@ -57,6 +58,19 @@ TEST_F(ScriptComponentsOnMono, AnAddedComponentSeesItsConstructorInAwakeAndThenE
     Frame();
     EXPECT_EQ(Journal(), "OnDestroy");
     EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
+}
+
+TEST_F(ScriptComponentsOnMono, ADestroyedComponentNoLongerSearchesFromItsOldObject) {
+    platform::engine::SceneObject& hero = player().CreateObject("hero");
+    Call("Add", {Face(hero)});
+    Frame();
+    EXPECT_EQ(Call("LookupFromTheComponent"), "found itself");
+    auto* component = hero.GetComponent<IL::ScriptBehaviourAdapter::Adaptor>();
+    ASSERT_NE(component, nullptr);
+    player().Destroy(*component);
+    Frame();
+    EXPECT_EQ(Call("LookupFromTheComponent"),
+              "System.NullReferenceException: Object reference not set to an instance of an object.");
 }
 
 TEST_F(ScriptComponentsOnMono, TimedCallsRunInTheFramesTheyFallDueAndStopWhenCancelled) {
