@@ -1,11 +1,18 @@
 #include "app/HostApp.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
+#include "app/DialogAnswer.h"
+#include "app/StartScreenView.h"
+#include "app/TerminalScreen.h"
 #include "boot/HotfixHelper.h"
 #include "boot/Main.h"
 #include "boot/Splash.h"
@@ -70,6 +77,35 @@ void PlaceStartScene(platform::engine::Player& r_player, std::chrono::steady_clo
     });
 }
 
+// The frame's start screen on the terminal, and the answer to a dialog it shows: the button is
+// pressed here when the player or the unattended setting says so.
+DialogAnswer::Action ShowAndAnswer(TerminalScreen& r_screen, DialogAnswer& r_answer, double r_seconds,
+                                   bool& r_noteTold) {
+    ScreenView view = ReadStartScreen();
+    const DialogAnswer::Action action = r_answer.Decide(view.dialog, r_seconds);
+    if (!view.dialog.empty()) view.prompt = r_answer.Prompt(view.button, r_seconds);
+    r_screen.Show(view, r_seconds);
+    if (!view.dialog.empty() && r_answer.policy().defaulted && !r_noteTold) {
+        r_noteTold = true;
+        r_screen.Line("no terminal to answer the dialog and no unattended setting: its button is pressed after " +
+                      std::to_string(static_cast<int>(DialogAnswer::kDefaultRetrySeconds)) +
+                      " s each time (unattended=retry:<seconds> or unattended=exit chooses otherwise)");
+    }
+    switch (action) {
+        case DialogAnswer::Action::Press:
+            r_screen.Line("pressing [" + view.button + "]");
+            GAME::UINativeTipsInter::PressButton();
+            break;
+        case DialogAnswer::Action::Exit:
+            r_screen.Line("unattended=exit: ending with exit code " + std::to_string(DialogAnswer::kExitCode) +
+                          " at: " + TerminalScreen::DialogLine(view));
+            break;
+        case DialogAnswer::Action::None:
+            break;
+    }
+    return action;
+}
+
 }  // namespace
 
 int HostApp::Run(const std::vector<std::string>& r_arguments) {
@@ -84,6 +120,24 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
     } restoreDevice;
 
     const auto& settings = device.settings();
+    // The player's screen is standard error: the progress, the dialogs and the log's lines.
+    TerminalScreen screen(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1);
+    screen.InstallAsLogSink();
+    // Native stacks are for the developer who asks for them; a player reads one line per failure.
+    struct RestoreStacks {
+        bool shown = core::NativeStackTraces();
+        ~RestoreStacks() { core::SetNativeStackTraces(shown); }
+    } restoreStacks;
+    core::SetNativeStackTraces(settings.GetBool("native_stacks", false));
+    const bool inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
+    std::optional<DialogAnswer> answer;
+    try {
+        answer.emplace(DialogAnswer::Parse(settings.Get("unattended"), inputIsTerminal),
+                       inputIsTerminal ? STDIN_FILENO : -1);
+    } catch (const std::invalid_argument& e) {
+        RURIZODEVU::Log::Error(std::string("gamehost: ") + e.what());
+        return 2;
+    }
     // The app's Java side: the JVM with the Java stand-ins (or the class path the settings name),
     // after the managed runtime. A run with java=false, or whose JVM cannot start, goes on without
     // one and the bridges give their defaults.
@@ -123,7 +177,9 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
             RURIZODEVU::Log::Info("gamehost: starting on " + device.platformName() + ", data in " +
                                   device.persistentDataPath());
             StartServices();
-            if (settings.GetBool("boot", false)) PlaceStartScene(player, started);
+            const bool boot = settings.GetBool("boot", false);
+            if (boot) PlaceStartScene(player, started);
+            bool noteTold = false;
 
             using Clock = std::chrono::steady_clock;
             const auto period =
@@ -136,6 +192,12 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
                 float delta = fps > 0 ? std::chrono::duration<float>(now - previous).count() : 1.0f / 60.0f;
                 previous = now;
                 player.RunFrame(delta);
+                if (boot &&
+                    ShowAndAnswer(screen, *answer, std::chrono::duration<double>(Clock::now() - started).count(),
+                                  noteTold) == DialogAnswer::Action::Exit) {
+                    exitCode = DialogAnswer::kExitCode;
+                    break;
+                }
                 if (period > Clock::duration::zero()) {
                     std::this_thread::sleep_until(next);
                     next += period;
@@ -153,6 +215,7 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
             exitCode = 1;
         }
     }
+    screen.Finish();
     RURIZODEVU::SingletonRetirement::RetireAll();
     RURIZODEVU::Log::Info("gamehost: stopped");
     return exitCode;

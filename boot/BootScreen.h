@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace PROGRAM {
@@ -45,6 +46,13 @@ public:
     Part percent;         // percentage text
     AnimationSlice slice;
     bool gameStartPanelDestroyed = false;
+
+    // The bundle download of this pass, for a screen that shows bytes and rate: its total length
+    // (0 when none runs or ran) and the bytes done so far, as the group last reported them.
+    std::uint64_t downloadTotal = 0;
+    std::uint64_t downloadDone = 0;
+    // The store address the update notice leads to, once the notice showed.
+    std::string storeAddress;
 };
 
 }  // namespace PROGRAM

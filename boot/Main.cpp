@@ -355,6 +355,7 @@ core::Task<void> Main::Guarded(std::shared_ptr<Main> r_self, std::function<core:
 }
 
 void Main::OnResourceDownloadUpdate(GAME::DownloaderGroup&, float r_process) {
+    m_screen.downloadDone = static_cast<std::uint64_t>(static_cast<double>(m_screen.downloadTotal) * r_process);
     if (UpdateCnt < 10) {
         ++UpdateCnt;
     } else {

@@ -110,6 +110,8 @@ core::Task<void> Main::OnUpdateResource() {
         co_return;
     }
     const std::uint64_t total = co_await m_downloader->GetLengthAsync();
+    m_screen.downloadTotal = total;
+    m_screen.downloadDone = 0;
     if (total > 0) {
         ShowProcess();
         m_process_value_cur = 0;

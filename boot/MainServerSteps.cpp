@@ -100,17 +100,20 @@ core::Task<void> Main::OnDownloadSeed() {
     const GAME::NativeConfig& config = GAME::NativeConfig::instance();
     const std::string path = VORODE::PathController::persistentDataPath() + "/conf.bytes";
     bool fetched = false;
+    std::string lastAddress;
+    std::exception_ptr error;
     for (int attempt = 0; attempt < DOWNLOAD_ERROR_MAX && !fetched; ++attempt) {
         const std::string t = TimeStamp();
         const std::string first =
             config.seedUrl() + "/" + std::to_string(config.version()) + "/" + config.seedName() + "?t=" + t;
-        std::exception_ptr error = co_await Fetch(first, path);
+        error = co_await Fetch(first, path);
         if (!error) {
             fetched = true;
             break;
         }
         if (m_isTestMode) platform::log::Error("下载" + first + "失败, " + core::ExceptionMessage(error));
         const std::string second = config.seedUrl() + "/" + config.seedName() + "?t=" + t;
+        lastAddress = second;
         error = co_await Fetch(second, path);
         if (!error) {
             fetched = true;
@@ -120,13 +123,15 @@ core::Task<void> Main::OnDownloadSeed() {
         co_await core::Delay(std::chrono::milliseconds(DOWNLOAD_ERROR_WAIT));
     }
     if (!fetched) {
+        // Said also outside test mode: without it a player learns only the dialog's number.
+        platform::log::Error("种子文件下载失败 , url = " + lastAddress + " , ex = " + core::ExceptionMessage(error));
         ShowErrorAndReset(StepError::SEED_DOWNLOAD);
         co_return;
     }
     core::Bytes bytes = ReadIfPresent(path);
     bytes = Decipher(bytes);
     if (!bytes || bytes->empty()) {
-        if (m_isTestMode) platform::log::Error("种子文件为空");
+        platform::log::Error("种子文件为空");
         ShowErrorAndReset(StepError::SEED_EMPTY);
         co_return;
     }
@@ -152,6 +157,7 @@ core::Task<void> Main::OnDownloadSeed() {
 core::Task<void> Main::ShowUpdateNoticeForever() {
     // A client older than the servers demand can go no further: the notice comes back after
     // every confirm.
+    m_screen.storeAddress = GAME::ServerUrlInfomation::downloadAddress();
     while (true) {
         if (!co_await GAME::UINativeTips::Show("檢測到新版本\r\n 請更新", "")) {
             // Not shown (another panel is up, or the scene has no place for one) or taken away

@@ -32,6 +32,9 @@ function(host_link_all target)
   get_property(libs GLOBAL PROPERTY HOST_LIBRARIES)
   target_link_libraries(${target} PRIVATE ${libs})
   target_compile_options(${target} PRIVATE ${HOST_WARNINGS})
+  # The host's functions are named in native stack traces (backtrace_symbols reads the dynamic
+  # symbol table).
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
 # The JDK the JVM layer embeds (OpenJDK 17, preferred over other JDKs on the machine).

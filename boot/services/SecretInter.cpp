@@ -70,7 +70,21 @@ const SecretInter::Values& SecretInter::Get() {
                 IAutoScripts& holder;
                 ~DisposeHolder() { holder.Dispose(); }
             } dispose{*holder};
-            built.m_secret_name = ByteToString(Share(holder->GetValueComN()), BlobKey());
+            // The blob key is a setting of the run: a run that lacks it, or has another, is told
+            // which setting to mend (and never what any key is).
+            // (No stored values, as without the build-values file: no key, nothing to say.)
+            std::vector<std::uint8_t> blob = holder->GetValueComN();
+            if (!blob.empty()) {
+                const std::string key = BlobKey();
+                if (key.empty())
+                    throw core::Exception(
+                        "the setting secret_blob_key is not set, so the content key cannot be deciphered");
+                Bytes plain = VORODE::Encrypter::Decrypt(Share(std::move(blob)), key);
+                if (!plain)
+                    throw core::Exception(
+                        "the content key does not decipher with the setting secret_blob_key (not the build's key)");
+                built.m_secret_name.assign(plain->begin(), plain->end());
+            }
             built.m_secret_dll = holder->GetValueComS();
         } catch (...) {
             platform::log::Error("初始化ComAsset失败 , ex = " + core::ExceptionMessage(std::current_exception()));

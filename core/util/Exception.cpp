@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -16,20 +17,9 @@ Exception::Exception(const std::string& r_message, std::exception_ptr r_inner)
 Exception::Exception(const std::string& r_message, std::string r_stackTrace, GivenStackTrace)
     : std::runtime_error(r_message), m_stackTrace(std::move(r_stackTrace)) {}
 
-std::string CaptureStackTrace(int r_skip) {
-    void* frames[48];
-    int count = backtrace(frames, 48);
-    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
-    std::string text;
-    for (int i = r_skip; i < count; ++i) {
-        if (!text.empty()) text += '\n';
-        text += "  at ";
-        text += symbols ? symbols.get()[i] : "?";
-    }
-    return text;
-}
-
 namespace {
+
+std::atomic<bool> g_nativeStackTraces{true};
 
 std::string Demangle(const char* r_name) {
     int status = 0;
@@ -38,7 +28,33 @@ std::string Demangle(const char* r_name) {
     return status == 0 && name ? std::string(name.get()) : std::string(r_name);
 }
 
+// "binary(mangled+0x12) [0x...]" with the function's name demangled.
+std::string Frame(const char* r_symbol) {
+    std::string frame(r_symbol);
+    const std::size_t open = frame.find('(');
+    const std::size_t plus = frame.find('+', open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return frame;
+    return frame.substr(0, open + 1) + Demangle(frame.substr(open + 1, plus - open - 1).c_str()) + frame.substr(plus);
+}
+
 }  // namespace
+
+void SetNativeStackTraces(bool r_on) { g_nativeStackTraces.store(r_on, std::memory_order_relaxed); }
+bool NativeStackTraces() { return g_nativeStackTraces.load(std::memory_order_relaxed); }
+
+std::string CaptureStackTrace(int r_skip) {
+    if (!NativeStackTraces()) return {};
+    void* frames[48];
+    int count = backtrace(frames, 48);
+    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+    std::string text;
+    for (int i = r_skip; i < count; ++i) {
+        if (!text.empty()) text += '\n';
+        text += "  at ";
+        text += symbols ? Frame(symbols.get()[i]) : "?";
+    }
+    return text;
+}
 
 std::string ExceptionMessage(const std::exception_ptr& r_error) {
     if (!r_error) return {};

@@ -45,8 +45,13 @@ public:
     std::string_view TypeName() const override { return "System.ArgumentNullException"; }
 };
 
-// Text of the current thread's stack, one frame per line (skipping r_skip innermost frames).
+// Text of the current thread's stack, one frame per line with its function's name where the
+// executable exports it (skipping r_skip innermost frames); "" while native stack traces are off.
 std::string CaptureStackTrace(int r_skip = 1);
+// Native stack traces are captured by default; the player process turns them off unless its
+// settings ask for them, so an expected failure reads as its message alone. Any thread.
+void SetNativeStackTraces(bool r_on);
+bool NativeStackTraces();
 
 // Message and stack trace of any exception (the unknown kind gives "unknown exception" and "").
 std::string ExceptionMessage(const std::exception_ptr& r_error);

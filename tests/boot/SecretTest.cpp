@@ -68,14 +68,27 @@ TEST_F(SecretTest, WithoutStoredValuesTheKeyIsEmptyAndNothingIsLogged) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(SecretTest, AContentKeyBlobUnderAnotherBlobKeyIsLoggedWithoutTheValue) {
-    WriteValues({.contentKey = "the-content-key", .mask = 3}, "zzzzzzzz");
-    EXPECT_EQ(GAME::SecretInter::GetSecretName(), "");
-    EXPECT_EQ(GAME::SecretInter::GetSecretDll(), 0);
-    auto errors = log.Texts(platform::log::Level::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].starts_with("初始化ComAsset失败 , ex = ")) << errors[0];
-    EXPECT_EQ(errors[0].find("the-content-key"), std::string::npos);
+TEST_F(SecretTest, AMissingOrWrongBlobKeyIsNamedInItsOneLineWithoutAnyValue) {
+    struct Case {
+        const char* setting;  // "" reads as a setting that is not there
+        const char* says;
+    };
+    for (const Case& c : {Case{"zzzzzzzz", "does not decipher with the setting secret_blob_key"},
+                          Case{"", "the setting secret_blob_key is not set"}}) {
+        Reset();
+        log.Clear();
+        WriteValues({.contentKey = "the-content-key", .mask = 3});
+        device.settings().Set("secret_blob_key", c.setting);
+        EXPECT_EQ(GAME::SecretInter::GetSecretName(), "") << c.says;
+        EXPECT_EQ(GAME::SecretInter::GetSecretDll(), 0);
+        auto errors = log.Texts(platform::log::Level::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.says;
+        EXPECT_TRUE(errors[0].starts_with("初始化ComAsset失败 , ex = ")) << errors[0];
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("the-content-key"), std::string::npos);
+        EXPECT_EQ(errors[0].find("abcdefgh"), std::string::npos);
+        EXPECT_EQ(errors[0].find('\n'), std::string::npos) << "one line";
+    }
 }
 
 TEST_F(SecretTest, ByteToStringDecipherOnlyWithAKey) {
