@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 
+#include "boot/services/AutoScripts.h"
 #include "core/calltable/InterClassHelper.h"
 #include "core/json/JsonConvert.h"
 #include "core/util/Exception.h"
@@ -56,6 +57,10 @@ void NativeConfig::OnInit() {
                 platform::log::Error("json转换成NativeConfig失败");
             }
         }
+        if (text == nullptr || text->empty())
+            // Said with the file it looks for, so a run that lacks it knows what to give.
+            throw core::NullReferenceException("no build configuration is stored (the setting build_values names " +
+                                               AutoScripts::FilePath() + ")");
         if (!m_loaded) throw core::NullReferenceException("the build configuration could not be read");
         m_versionType = VersionTypeOf(m_data.m_versionType, m_data.m_prefix);
     } catch (...) {

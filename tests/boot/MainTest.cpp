@@ -60,6 +60,8 @@ TEST_F(MainBootTest, AFreshStorageRootRunsEveryStepOnItsOwnFrameUpToTheMissingAs
     EXPECT_EQ(GAME::ServerUrlInfomation::apiUrls()->at(0), "http://api.example") << "the newer sub-version file";
     EXPECT_EQ(main.screen().version.text, "release1.7.f20(2.0.0.46)");
     EXPECT_TRUE(main.isDownloading());
+    EXPECT_EQ(main.screen().downloadTotal, m_bundles["Android"].size() + m_bundles["ui/a_ab"].size())
+        << "what the screen shows of the download";
     EXPECT_EQ(main.screen().loading.text, "");
     EXPECT_TRUE(main.screen().gameStartPanel.active);
     EXPECT_TRUE(HasLine(Level::Info, "subver是否需要下载?(True)"));
@@ -339,6 +341,7 @@ TEST_F(MainBootTest, AClientOlderThanTheSeedShowsTheUpdateNoticeForever) {
     ASSERT_TRUE(FramesUntil([&] { return DialogShowing(); }));
     EXPECT_EQ(Caption(), "檢測到新版本\r\n 請更新");
     EXPECT_EQ(DialogButton(), "確定") << "the empty button caption shows the panel's own";
+    EXPECT_EQ(main.screen().storeAddress, "https://store.example/app");
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(Press());
         Frames(2);

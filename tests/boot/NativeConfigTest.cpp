@@ -123,6 +123,7 @@ TEST_F(NativeConfigLoadTest, NoConfigurationLeavesTheDefaultsAndOneErrorLine) {
     auto errors = log().Texts(platform::log::Level::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("初始化NativeConfig失败 , ex = ")) << errors[0];
+    EXPECT_NE(errors[0].find("the setting build_values names "), std::string::npos) << "what to give: " << errors[0];
 }
 
 TEST_F(NativeConfigLoadTest, AnUnreadableTextIsReportedWithoutTheText) {
