@@ -15,6 +15,7 @@
 #include "scripthost/LoadRegistrations.h"
 #include "scripthost/MethodCache.h"
 #include "scripthost/ScriptException.h"
+#include "scripthost/ScriptFailure.h"
 #include "scripthost/ValueMarshal.h"
 
 namespace IL {
@@ -26,6 +27,7 @@ using platform::clr::Value;
 
 constexpr std::string_view kImageName = "DllGameMain.dll";
 constexpr std::string_view kHostSurfaceName = "HostSurface";
+constexpr std::string_view kMainThreadContext = "VORODE.MainThreadContext";
 
 struct State {
     Domain* appDomain = nullptr;  // m_appDomain
@@ -47,6 +49,7 @@ State& TheState() {
 const bool g_threadHook = (core::ThreadStartHook::Set(&platform::clr::Runtime::OnThreadStart), true);
 
 Domain& StartRuntime() {
+    platform::clr::Runtime::SetUnhandledHandler(&ScriptFailure::Report);
     Domain& domain = platform::clr::Runtime::Start();
     for (platform::clr::AssemblyHandle assembly : domain.Assemblies())
         if (domain.AssemblyName(assembly) == kHostSurfaceName) return domain;
@@ -60,12 +63,23 @@ std::vector<Value> ArgumentsOf(Domain& r_domain, const core::ObjectArray& r_args
     return ValueMarshal::ToManaged(r_domain, *r_args);
 }
 
+// From here on, what interpreted code awaits on the main thread resumes there, through the host's
+// main-thread queue (the load runs on the main thread).
+void InstallMainThreadContext(Domain& r_domain) {
+    platform::clr::MethodHandle install = r_domain.FindMethod(r_domain.FindType(kMainThreadContext), "Install", 0);
+    if (!install) throw ScriptException("System.MissingMethodException", "the host surface has no MainThreadContext");
+    auto installed = r_domain.Invoke(install, {}, {});
+    if (!installed) throw ScriptException(installed.error());
+}
+
 void InstallCallBindings(Domain& r_domain) {
     std::vector<std::string> refused = platform::clr::InternalCallTable::InstallAll(r_domain);
-    if (refused.empty()) return;
-    std::string line = "ClrController: 已经绑定过的内部调用 :";
-    for (const std::string& name : refused) line.append(" ").append(name);
-    platform::log::Error(line);
+    if (!refused.empty()) {
+        std::string line = "ClrController: 已经绑定过的内部调用 :";
+        for (const std::string& name : refused) line.append(" ").append(name);
+        platform::log::Error(line);
+    }
+    InstallMainThreadContext(r_domain);
 }
 
 }  // namespace

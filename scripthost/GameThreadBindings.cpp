@@ -4,6 +4,7 @@
 // thread (or any other) on its first call.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/clr/InternalCallTable.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ScriptCallback.h"
+#include "scripthost/ScriptException.h"
 #include "scripthost/delegates/ManagedDelegates.h"
 #include "scripthost/types/TypeWords.h"
 
@@ -39,7 +41,16 @@ void PostToMainThread(ManagedRef r_action, ManagedRef r_arg) {
     if (r_action) {
         call = [action = IL::WrapDelegate<IL::Action<IL::words::Object>>(IL::ClrController::appDomain(),
                                                                          std::move(r_action)),
-                arg = Value(std::move(r_arg))] { IL::ScriptCallback::Run([&] { action(arg); }); };
+                arg = Value(std::move(r_arg))] {
+            // Not guarded: a failure ends this frame's drain, as any queued call's does. It leaves
+            // with the interpreted exception's type and stack in its text, which the engine's
+            // report of the tick prints.
+            try {
+                IL::ScriptCallback::Run([&] { action(arg); });
+            } catch (const IL::ScriptException& failure) {
+                throw std::runtime_error(failure.error().Text());
+            }
+        };
     }
     GameThreadSingleton::instance().RunOnMainThread(std::move(call));
 }

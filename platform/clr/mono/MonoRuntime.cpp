@@ -4,6 +4,9 @@
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -15,6 +18,25 @@ namespace platform::clr {
 namespace {
 
 std::atomic<MonoRuntimeDomain*> g_domain{nullptr};
+std::atomic<Runtime::UnhandledHandler> g_unhandled{nullptr};
+
+// Mono's hook for an exception that escaped a thread it runs (its unwinder found no handler on a
+// pool thread, a managed thread or the finalizer): it must not return, and Mono ends the process
+// when there is none. The thread reports the failure and then sleeps for the rest of the run, in
+// native code, where the collector can still suspend it.
+[[noreturn]] void OnUnhandledException(MonoObject* r_exception, void*) {
+    Runtime::UnhandledHandler handler = g_unhandled.load(std::memory_order_acquire);
+    MonoRuntimeDomain* domain = g_domain.load(std::memory_order_acquire);
+    if (domain != nullptr && r_exception != nullptr) {
+        ManagedError error = domain->Capture(r_exception);
+        if (handler != nullptr) {
+            handler(error);
+        } else {
+            std::fprintf(stderr, "%s\n", error.Text().c_str());
+        }
+    }
+    for (;;) pause();
+}
 
 MonoRuntimeDomain& Running() {
     MonoRuntimeDomain* domain = g_domain.load(std::memory_order_acquire);
@@ -45,11 +67,16 @@ Domain& Runtime::Start() {
         mono_debug_init(MONO_DEBUG_FORMAT_MONO);
         MonoDomain* domain = mono_jit_init_version("gamehost", "v4.0.30319");
         if (domain == nullptr) std::abort();
+        mono_install_unhandled_exception_hook(&OnUnhandledException, nullptr);
         // Never deleted: Mono cannot be started again in this process, and objects may still
         // hold references at exit.
         g_domain.store(new MonoRuntimeDomain(domain), std::memory_order_release);
     });
     return *g_domain.load(std::memory_order_acquire);
+}
+
+void Runtime::SetUnhandledHandler(UnhandledHandler r_handler) noexcept {
+    g_unhandled.store(r_handler, std::memory_order_release);
 }
 
 Domain* Runtime::Current() noexcept { return g_domain.load(std::memory_order_acquire); }

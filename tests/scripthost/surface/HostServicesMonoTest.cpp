@@ -138,8 +138,11 @@ TEST_F(HostServicesOnMono, ThrowingCallbacksAreReportedAndTheServicesGoOn) {
         });
         return found == errors.end() ? std::string() : *found;
     };
-    // The posted call's failure ends that frame's drain and reaches the engine's report of the tick.
-    EXPECT_EQ(line("posted failure"), "Update threw: posted failure");
+    // The posted call's failure ends that frame's drain and reaches the engine's report of the
+    // tick, with the interpreted exception's type and stack.
+    EXPECT_TRUE(line("posted failure").starts_with("Update threw: System.InvalidOperationException: posted failure\n"))
+        << line("posted failure");
+    EXPECT_NE(line("posted failure").find("GAME.HostServicesDemo"), std::string::npos) << line("posted failure");
     for (const char* message : {"delayed failure", "http failure"}) {
         std::string reported = line(message);
         EXPECT_NE(reported.find("GAME.HostServicesDemo"), std::string::npos) << message << ": " << reported;
