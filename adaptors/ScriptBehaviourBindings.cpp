@@ -1,7 +1,8 @@
 // Call bindings of Engine.ScriptBehaviour: an interpreted script component reaches its host
 // component (ScriptBehaviourAdapter::Adaptor) by the number it was given when added. A component
 // made outside a scene object has none, and every route fails with a null reference. Failures
-// reach the interpreted caller wrapped (ScriptRoute).
+// reach the interpreted caller wrapped (ScriptRoute). Frame routines run on the host component
+// (ScriptRoutine).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "scripthost/HostHandles.h"
 #include "scripthost/ManagedSceneObject.h"
 #include "scripthost/ScriptRoute.h"
+#include "scripthost/ScriptRoutine.h"
 
 namespace Engine {
 namespace {
@@ -70,6 +72,26 @@ bool IsInvokingNamed(std::int64_t r_component, std::string r_methodName) {
     return OnComponent(r_component, [&](Adaptor& r_adaptor) { return r_adaptor.IsInvoking(r_methodName); });
 }
 
+std::int64_t StartRoutine(std::int64_t r_component, platform::clr::ManagedRef r_routine) {
+    return OnComponent(r_component, [&](Adaptor& r_adaptor) {
+        return static_cast<std::int64_t>(IL::ScriptRoutine::Start(r_adaptor, r_routine));
+    });
+}
+
+void StopRoutine(std::int64_t r_component, std::int64_t r_routine) {
+    OnComponent(r_component, [&](Adaptor& r_adaptor) { r_adaptor.StopRoutine(static_cast<std::uint64_t>(r_routine)); });
+}
+
+void StopAllRoutines(std::int64_t r_component) {
+    OnComponent(r_component, [](Adaptor& r_adaptor) { r_adaptor.StopAllRoutines(); });
+}
+
+bool IsRoutineRunning(std::int64_t r_component, std::int64_t r_routine) {
+    return OnComponent(r_component, [&](Adaptor& r_adaptor) {
+        return r_adaptor.IsRoutineRunning(static_cast<std::uint64_t>(r_routine));
+    });
+}
+
 void Release(std::int64_t r_component) { IL::HostHandles::Release(r_component); }
 
 using platform::clr::BindInternalCall;
@@ -85,6 +107,10 @@ const InternalCallRow g_rows[] = {
     {"Engine.ScriptBehaviour::CancelNamed", BindInternalCall<&CancelNamed>()},
     {"Engine.ScriptBehaviour::IsInvokingAny", BindInternalCall<&IsInvokingAny>()},
     {"Engine.ScriptBehaviour::IsInvokingNamed", BindInternalCall<&IsInvokingNamed>()},
+    {"Engine.ScriptBehaviour::StartRoutine", BindInternalCall<&StartRoutine>()},
+    {"Engine.ScriptBehaviour::StopRoutine", BindInternalCall<&StopRoutine>()},
+    {"Engine.ScriptBehaviour::StopAllRoutines", BindInternalCall<&StopAllRoutines>()},
+    {"Engine.ScriptBehaviour::IsRoutineRunning", BindInternalCall<&IsRoutineRunning>()},
     {"Engine.ScriptBehaviour::Release", BindInternalCall<&Release>()},
 };
 

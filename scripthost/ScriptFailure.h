@@ -15,6 +15,8 @@ public:
     ScriptFailure() = delete;
 
     static void Report(const platform::clr::ManagedError& r_error);
+    // Reports the exception being handled (inside a catch block).
+    static void ReportCurrent() noexcept;
 
     // Runs interpreted code that nothing else guards (a call posted to the main thread's
     // synchronization context) and reports whatever it throws.
@@ -26,9 +28,6 @@ public:
             ReportCurrent();
         }
     }
-
-private:
-    static void ReportCurrent() noexcept;
 };
 
 }  // namespace IL

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,9 +37,18 @@ public:
     void SetEnabled(bool r_enabled);
     bool isActiveAndEnabled() const;
 
+    // A running routine's number on its component; 0 is none.
+    using RoutineId = std::uint64_t;
+
     // Runs r_step at once and then once per frame, after this component's Update, until it
-    // returns true or the component is destroyed.
-    void StartRoutine(std::function<bool()> r_step);
+    // returns true, it is stopped or the component is destroyed. The number stays 0 when nothing
+    // was kept (a finished first step, a destroyed component).
+    RoutineId StartRoutine(std::function<bool()> r_step);
+    // Ends a routine before its next step (also from inside a step, its own included); a finished
+    // or unknown number does nothing. The step object goes at once, unless it is the one running.
+    void StopRoutine(RoutineId r_routine);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId r_routine) const;
 
 protected:
     virtual void Awake() {}
@@ -66,7 +76,15 @@ private:
     bool m_enableSent = false;
     bool m_destroyRequested = false;
     bool m_destroyed = false;
-    std::vector<std::function<bool()>> m_routines;
+    struct Routine {
+        RoutineId id = 0;
+        std::function<bool()> step;  // empty while running, and once stopped
+        bool stopped = false;
+    };
+    std::vector<Routine> m_routines;
+    RoutineId m_lastRoutine = 0;
+    RoutineId m_runningRoutine = 0;  // the routine whose step runs now
+    bool m_runningStopped = false;   // it was stopped during that step
 };
 
 }  // namespace platform::engine

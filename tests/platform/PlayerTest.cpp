@@ -307,4 +307,58 @@ TEST_F(PlayerTest, EngineJobsArePolledAtTheStartOfEachFrameUntilDone) {
     EXPECT_TRUE(log.Contains("engine job threw: job failure"));
 }
 
+TEST_F(PlayerTest, RoutinesStepOncePerFrameUntilDoneStoppedOrTheirComponentGoes) {
+    Player player;
+    SceneObject& holder = player.CreateObject("holder");
+    Component& host = holder.AddComponent<Component>();
+    std::vector<std::string> steps;
+    auto counter = [&](std::string r_name, int r_last) {
+        return [&, r_name, r_last, n = 0]() mutable {
+            steps.push_back(r_name + std::to_string(n));
+            return n++ == r_last;
+        };
+    };
+    EXPECT_EQ(host.StartRoutine(counter("once", 0)), 0u) << "finished in its first step: nothing kept";
+    Component::RoutineId three = host.StartRoutine(counter("a", 2));
+    Component::RoutineId stopped = host.StartRoutine(counter("b", 9));
+    Component::RoutineId self = 0;
+    self = host.StartRoutine([&, n = 0]() mutable {
+        steps.push_back("c" + std::to_string(n++));
+        if (n == 2) host.StopRoutine(self);  // a step that stops its own routine
+        return false;
+    });
+    EXPECT_TRUE(host.IsRoutineRunning(three) && host.IsRoutineRunning(stopped) && host.IsRoutineRunning(self));
+    player.RunFrame(0.01f);
+    host.StopRoutine(stopped);
+    host.StopRoutine(stopped);  // twice, and a number never given, do nothing
+    host.StopRoutine(12345);
+    EXPECT_FALSE(host.IsRoutineRunning(stopped));
+    for (int i = 0; i < 4; ++i) player.RunFrame(0.01f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"once0", "a0", "b0", "c0", "a1", "b1", "c1", "a2"}));
+    EXPECT_FALSE(host.IsRoutineRunning(three));
+    EXPECT_FALSE(host.IsRoutineRunning(self));
+
+    // A step that throws ends its routine; a destroyed component ends them all.
+    steps.clear();
+    host.StartRoutine([&, n = 0]() mutable -> bool {
+        if (n++ == 1) throw std::runtime_error("routine failure");
+        return false;
+    });
+    Component::RoutineId last = host.StartRoutine(counter("d", 9));
+    for (int i = 0; i < 2; ++i) player.RunFrame(0.01f);
+    EXPECT_TRUE(log.Contains("Update threw: routine failure"));
+    EXPECT_TRUE(host.IsRoutineRunning(last));
+    host.StopAllRoutines();
+    EXPECT_FALSE(host.IsRoutineRunning(last));
+    host.StartRoutine([&, n = 0]() mutable {
+        if (n++ == 1) player.Destroy(holder);
+        return false;
+    });
+    host.StartRoutine(counter("e", 9));
+    for (int i = 0; i < 3; ++i) player.RunFrame(0.01f);
+    // The failure ends the component's pass of that frame (d skips it); the destruction asked for
+    // in a step is carried out after the frame, and no routine of the component runs after it.
+    EXPECT_EQ(steps, (std::vector<std::string>{"d0", "d1", "e0", "e1"}));
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+using System.Collections;
+using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 
 namespace Engine
@@ -12,6 +14,7 @@ namespace Engine
         // The host component's number, given before the class's constructor runs; 0 when none.
         long m_component;
         SceneObject m_gameObject;
+        List<Coroutine> m_routines;  // started here, for StopCoroutine by enumerator
 
         internal long component { get { return m_component; } }
 
@@ -58,6 +61,47 @@ namespace Engine
         public void CancelInvoke(string r_methodName) { CancelNamed(m_component, r_methodName); }
         public bool IsInvoking() { return IsInvokingAny(m_component); }
         public bool IsInvoking(string r_methodName) { return IsInvokingNamed(m_component, r_methodName); }
+
+        // Runs r_routine (an iterator of the game's code) as a frame routine of this component: its
+        // first step at once, then one step per frame after Update, while the component lives. A
+        // step yields null (the next frame), another routine (run to its end first) or a
+        // Coroutine (waited for). A step that throws is one error line and ends the routine.
+        public Coroutine StartCoroutine(IEnumerator r_routine)
+        {
+            if (r_routine == null) throw new System.ArgumentNullException("r_routine");
+            Coroutine started = new Coroutine(m_component, StartRoutine(m_component, r_routine), r_routine);
+            if (m_routines == null) m_routines = new List<Coroutine>();
+            m_routines.RemoveAll(r => !IsRoutineRunning(m_component, r.routine));
+            if (started.routine != 0) m_routines.Add(started);
+            return started;
+        }
+
+        public void StopCoroutine(Coroutine r_routine)
+        {
+            if (r_routine != null) StopRoutine(m_component, r_routine.routine);
+        }
+
+        // Stops the routines started here with this enumerator.
+        public void StopCoroutine(IEnumerator r_routine)
+        {
+            if (r_routine == null || m_routines == null) return;
+            foreach (Coroutine started in m_routines.ToArray())
+                if (ReferenceEquals(started.enumerator, r_routine)) StopRoutine(m_component, started.routine);
+        }
+
+        public void StopAllCoroutines() { StopAllRoutines(m_component); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern long StartRoutine(long r_component, IEnumerator r_routine);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void StopRoutine(long r_component, long r_routine);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void StopAllRoutines(long r_component);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool IsRoutineRunning(long r_component, long r_routine);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern long GameObjectOf(long r_component);

@@ -220,10 +220,15 @@ Outcome<Value> MonoRuntimeDomain::Call(const MethodRecord& r_record, const Value
         if (actual != declaring && mono_object_isinst(instance, declaring) == nullptr)
             return LayerError("System.ArgumentException", "instance of " + FullName(TypeHandle(actual)) +
                                                               " given for a method of " + FullName(info.declaringType));
+        bool unboxed = r_record.valueTypeSelf;
         if (info.isVirtual && actual != declaring) {
-            if (MonoMethod* overriding = mono_object_get_virtual_method(instance, method)) method = overriding;
+            if (MonoMethod* overriding = mono_object_get_virtual_method(instance, method)) {
+                method = overriding;
+                // A struct's own implementation of a member takes the struct, not its box.
+                unboxed = mono_class_is_valuetype(mono_method_get_class(overriding));
+            }
         }
-        self = r_record.valueTypeSelf ? mono_object_unbox(instance) : instance;
+        self = unboxed ? mono_object_unbox(instance) : instance;
     }
 
     void* inlineArguments[kInlineArguments];  // filled below, so not cleared first

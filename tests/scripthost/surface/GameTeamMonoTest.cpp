@@ -11,6 +11,7 @@
 #include "content/res/ResManager.h"
 #include "platform/device/Device.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/ManagedSceneObject.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/content/ResFixture.h"
 #include "tests/support/TempDir.h"
@@ -33,6 +34,12 @@ protected:
 
     static void Call(const char* r_class, const char* r_method) {
         ClrController::CallFunction(r_class, r_method, {}, {});
+    }
+    // A new scene object handed to GAME.Stage's r_method.
+    void OnStage(const char* r_method) {
+        const Value args[] = {
+            Value(IL::ManagedSceneObject::Wrap(ClrController::appDomain(), player().CreateObject("stage")))};
+        ClrController::CallFunction("GAME.Stage", r_method, {}, args);
     }
     static std::string Journal(const std::string& r_name) {
         const Value args[] = {Value(r_name)};
@@ -82,10 +89,15 @@ TEST_F(GameTeamOnMono, InterpretedCodeThrowsFromEveryPlaceAndTheHostGoesOnTickin
         {"Worker", {"failed on the worker"}},
         {"OwnThread", {"System.InvalidOperationException: failed on the game's thread"}},
         {"Pool", {"System.InvalidOperationException: failed on the pool"}},
+        {"Break", {"failed in a frame routine", "failed in a timed call"}},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.method);
-        Call("GAME.Mishaps", place.method);
+        if (std::string(place.method) == "Break") {
+            OnStage("Break");
+        } else {
+            Call("GAME.Mishaps", place.method);
+        }
         for (const char* failure : place.failures)
             EXPECT_TRUE(TickUntilError(failure))
                 << failure << ": " << ::testing::PrintToString(log().Texts(Level::Error));
@@ -95,7 +107,7 @@ TEST_F(GameTeamOnMono, InterpretedCodeThrowsFromEveryPlaceAndTheHostGoesOnTickin
         for (const char* failure : place.failures) {
             std::vector<std::string> lines = ErrorsWith(failure);
             ASSERT_EQ(lines.size(), 1u) << failure << ": " << ::testing::PrintToString(lines);
-            EXPECT_NE(lines[0].find("\n  at GAME.Mishaps"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("\n  at GAME."), std::string::npos) << lines[0];
         }
     }
     // Continuations resume on the main thread: after the host's delay and task inline, after the
@@ -103,7 +115,20 @@ TEST_F(GameTeamOnMono, InterpretedCodeThrowsFromEveryPlaceAndTheHostGoesOnTickin
     EXPECT_EQ(Journal("mishaps"),
               "after delay main;after runtime delay main;after host task none main;worker pass other")
         << "in the order the table runs them";
+    EXPECT_EQ(Journal("faulty"), "routine stepped") << "the failed routine ended";
     ExpectStillTicking();
+}
+
+TEST_F(GameTeamOnMono, ScriptComponentsRunFrameRoutinesThatNestWaitAndStop) {
+    OnStage("Open");
+    Frames(12);
+    // Start runs on the first frame and its routines take their first steps at once and their
+    // second in that frame's pass; then a step a frame. A nested routine runs inside its routine
+    // at once, a waited-for one's first step runs when it is started; a class-library enumerator
+    // is walked by the runtime. The blink routine stepped in every frame until it was stopped.
+    EXPECT_EQ(Journal("intro"),
+              "begin;fade 0;fade 1;faded;count 1;count 2;count 3;counted;blinked 7;listed, blinked 7");
+    EXPECT_TRUE(log().Texts(Level::Error).empty()) << ::testing::PrintToString(log().Texts(Level::Error));
 }
 
 TEST_F(GameTeamOnMono, AFailingFinalizerIsOneErrorLineAndTheHostGoesOn) {
