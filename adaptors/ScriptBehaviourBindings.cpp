@@ -8,13 +8,13 @@
 #include <string>
 
 #include "adaptors/ScriptBehaviourAdapter.h"
+#include "adaptors/ScriptRoutine.h"
 #include "platform/clr/InternalCallTable.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
 #include "scripthost/HostHandles.h"
 #include "scripthost/ManagedSceneObject.h"
 #include "scripthost/ScriptRoute.h"
-#include "scripthost/ScriptRoutine.h"
 
 namespace Engine {
 namespace {

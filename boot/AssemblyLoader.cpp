@@ -1,8 +1,13 @@
 #include "boot/AssemblyLoader.h"
 
+#include <vector>
+
+#include "listeners/AScriptBehaviourListener.h"
 #include "platform/log/Log.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/HostSideObjects.h"
 #include "scripthost/ScriptException.h"
+#include "scripthost/ValueMarshal.h"
 
 namespace GAME {
 
@@ -22,6 +27,21 @@ platform::clr::Domain& Runtime() {
 }
 
 constexpr std::string_view kImageName = "DllGameMain.dll";
+
+// The listener components' reflection path (taken when the call table declines to make a twin):
+// the twin made here, held as host code holds it, through its adaptor where one serves.
+bool CreateListener(const std::string& r_type, core::Value& r_instance, const core::ObjectArray& r_args) {
+    if (!State().assembly) return false;
+    platform::clr::Domain& domain = Runtime();
+    const std::vector<platform::clr::Value> args =
+        r_args ? IL::ValueMarshal::ToManaged(domain, *r_args) : std::vector<platform::clr::Value>{};
+    std::optional<platform::clr::ManagedRef> made = AssemblyLoader::CreateInstance(r_type, args);
+    if (!made || !*made) return false;
+    r_instance = IL::HostSideObjects::Of(domain, *made);
+    return true;
+}
+
+const bool g_listenerPath = (AScriptBehaviourListener::SetReflectionCreator(&CreateListener), true);
 
 }  // namespace
 

@@ -136,6 +136,8 @@ void ClrController::Load(core::Bytes r_dll, core::Bytes r_pdb) {
         if (*step) (*step)(domain);
 }
 
+bool ClrController::IsLoaded() { return static_cast<bool>(TheState().assembly); }
+
 platform::clr::MethodHandle ClrController::FindFunction(std::string_view r_class, std::string_view r_function,
                                                         int r_parameterCount) {
     State& state = TheState();

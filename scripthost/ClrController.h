@@ -54,6 +54,8 @@ public:
     // constructor run. None, with an error line, when there is no such interpreted class.
     static core::Value Instantiate(std::string_view r_type, const core::ObjectArray& r_args);
 
+    // Whether the update assembly is loaded.
+    static bool IsLoaded();
     // The update assembly's type of that full name; none before Load and for other names.
     static platform::clr::TypeHandle GetIType(std::string_view r_className);
     // Forgets the images given to Load; what was loaded stays. Harmless before Load and twice.

@@ -17,6 +17,7 @@
 #include "scripthost/HostHandles.h"
 #include "scripthost/ManagedSceneObject.h"
 #include "scripthost/ScriptException.h"
+#include "scripthost/ScriptFailure.h"
 #include "scripthost/ScriptRoute.h"
 
 namespace Engine {
@@ -73,6 +74,29 @@ ManagedRef Add(std::int64_t r_handle, ManagedRef r_type, bool r_byTypeObject) {
             r_byTypeObject);
     });
 }
+
+// Object templates name script components by the game's class: placing a template adds each as
+// interpreted code's AddComponent would, to the object while it is still inactive, so the
+// component's first messages come when the placed object wakes. A component that fails to come
+// into being is one error line; the rest of the template is placed.
+bool PlaceScriptComponent(const std::string& r_type, const platform::engine::PrefabFields&,
+                          platform::engine::SceneObject& r_object) {
+    if (!IL::ClrController::IsLoaded()) return false;
+    const platform::clr::TypeHandle type = IL::ClrController::GetIType(r_type);
+    if (!type) return false;
+    Domain& domain = IL::ClrController::appDomain();
+    try {
+        return static_cast<bool>(IL::EngineComponentCalls::AddComponent(
+            domain, r_object, type, [&](const ManagedRef& r_instance, const std::shared_ptr<void>& r_component) {
+                BindHost(domain, r_instance, r_component);
+            }));
+    } catch (...) {
+        IL::ScriptFailure::ReportCurrent();
+        return true;
+    }
+}
+
+const bool g_placer = (platform::engine::Prefab::SetPlacer(&PlaceScriptComponent), true);
 
 ManagedRef Find(std::int64_t r_handle, ManagedRef r_type, std::int32_t r_scope, bool r_includeInactive, bool r_single) {
     return IL::ScriptRoute::Run([&]() -> ManagedRef {

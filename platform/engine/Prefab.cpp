@@ -15,6 +15,11 @@ std::map<std::string, Prefab::Factory, std::less<>>& Factories() {
     return factories;
 }
 
+Prefab::Placer& ThePlacer() {
+    static Prefab::Placer placer;
+    return placer;
+}
+
 Vector3 ReadVector3(const nlohmann::json& r_value, Vector3 r_default) {
     if (!r_value.is_array()) return r_default;
     float parts[3] = {r_default.x, r_default.y, r_default.z};
@@ -70,6 +75,8 @@ void Prefab::RegisterComponent(std::string r_typeName, Factory r_factory) {
     Factories()[std::move(r_typeName)] = std::move(r_factory);
 }
 
+void Prefab::SetPlacer(Placer r_placer) { ThePlacer() = std::move(r_placer); }
+
 std::shared_ptr<Prefab> Prefab::Resolve(std::string_view r_name) const {
     return m_resolver && !r_name.empty() ? m_resolver(r_name) : nullptr;
 }
@@ -94,8 +101,10 @@ void Prefab::Build(Player& r_player, const Node& r_node, SceneObject& r_object) 
         Build(r_player, child, made);
         made.SetActive(child.active);
     }
-    for (const auto& [type, fields] : r_node.components)
+    for (const auto& [type, fields] : r_node.components) {
+        if (!Factories().contains(type) && ThePlacer() && ThePlacer()(type, fields, r_object)) continue;
         if (auto component = Make(type, fields)) r_object.AttachComponent(std::move(component));
+    }
 }
 
 SceneObject& Prefab::Instantiate(Player& r_player) const {

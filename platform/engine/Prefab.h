@@ -28,10 +28,10 @@ class SceneObject;
 //    "children": [ ...objects of the same form... ]}
 //
 // Every member is optional. A component entry names its type (as registered with
-// RegisterComponent) and holds its field values; other entries' members are the fields. Component
-// types nobody registered are left out with an engine error line, as the engine drops a missing
-// script. A field naming another template is looked up through the resolver of the source the
-// template came from (the same bundle, or the same built-in folder), when the component is made.
+// RegisterComponent, or a type the placer knows) and holds its field values; other entries'
+// members are the fields. Component types nobody knows are left out with an engine error line, as
+// the engine drops a missing script. A field naming another template is looked up through the resolver of the source
+// the template came from (the same bundle, or the same built-in folder), when the component is made.
 //
 // The template's root components also exist on the asset itself, made once when first asked for
 // and never attached to a scene object, as an engine asset's components are.
@@ -58,6 +58,11 @@ public:
     static std::shared_ptr<Prefab> Decode(std::string r_name, std::span<const std::uint8_t> r_bytes);
     // Makes components of the type name from templates; a later registration replaces an earlier.
     static void RegisterComponent(std::string r_typeName, Factory r_factory);
+    // Places a component of a type no factory makes (the script host: a script component named by
+    // the game's class) on the object being built, still inactive; false when it knows no such
+    // type. Not asked for the asset's own components.
+    using Placer = std::function<bool(const std::string& r_type, const PrefabFields& r_fields, SceneObject& r_object)>;
+    static void SetPlacer(Placer r_placer);
 
     void SetResolver(Resolver r_resolver) { m_resolver = std::move(r_resolver); }
     // Another template of this template's source, or none.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/res/ResManager.h"
+#include "core/calltable/InterClassHelper.h"
 #include "platform/device/Device.h"
 #include "scripthost/ClrController.h"
 #include "scripthost/ManagedSceneObject.h"
@@ -26,6 +27,7 @@ class GameTeamOnMono : public contenttest::ResTest {
 protected:
     GameTeamOnMono() {
         platform::device::Current().settings().Set("resources_path", m_resources.path());
+        GAME::InterClassHelper::OnInitialize();
         VORODE::ResManager::OnInitialize();
         ClrController::Load(std::make_shared<std::vector<std::uint8_t>>(clrtest::ReadManaged("DllGameTeam.dll")),
                             nullptr);
@@ -125,10 +127,27 @@ TEST_F(GameTeamOnMono, ScriptComponentsRunFrameRoutinesThatNestWaitAndStop) {
     // Start runs on the first frame and its routines take their first steps at once and their
     // second in that frame's pass; then a step a frame. A nested routine runs inside its routine
     // at once, a waited-for one's first step runs when it is started; a class-library enumerator
-    // is walked by the runtime. The blink routine stepped in every frame until it was stopped.
+    // is walked by the runtime. The blink routine stepped in every frame until it was stopped,
+    // which disposed its iterator.
     EXPECT_EQ(Journal("intro"),
-              "begin;fade 0;fade 1;faded;count 1;count 2;count 3;counted;blinked 7;listed, blinked 7");
+              "begin;fade 0;fade 1;faded;count 1;count 2;count 3;counted;blink ends;blinked 7;listed, blinked 7");
     EXPECT_TRUE(log().Texts(Level::Error).empty()) << ::testing::PrintToString(log().Texts(Level::Error));
+}
+
+TEST_F(GameTeamOnMono, ATemplateOfTheContentPlacesScriptComponentsAndListenerComponents) {
+    // A script component by the game's class, a listener component by the host's with a value
+    // set in the scene, and a type nobody knows.
+    testsupport::WriteFile(m_resources / "UI/Hall.prefab", R"({"name": "Hall",
+        "components": [{"type": "GAME.HallView"}, {"type": "GAME.NoSuchView"}],
+        "children": [{"name": "Back", "components": [{"type": "GAME.ButtonVoice", "m_voice": "click"}]}]})");
+    Call("GAME.Hall", "Open");
+    // The components wake when the placed object does, after their constructors.
+    EXPECT_EQ(Journal("hall"), "constructed;awake on Hall;placed with its view");
+    EXPECT_EQ(Journal("button"), "made click from Other/Sound;awake on Back;enable");
+    Frames(1);
+    EXPECT_EQ(Journal("hall"), "constructed;awake on Hall;placed with its view;start");
+    EXPECT_EQ(Journal("button"), "made click from Other/Sound;awake on Back;enable;start click");
+    EXPECT_EQ(log().Texts(Level::Error), std::vector<std::string>{"template Hall: no component type GAME.NoSuchView"});
 }
 
 TEST_F(GameTeamOnMono, AFailingFinalizerIsOneErrorLineAndTheHostGoesOn) {

@@ -1,4 +1,4 @@
-#include "scripthost/ScriptRoutine.h"
+#include "adaptors/ScriptRoutine.h"
 
 #include <memory>
 #include <utility>
@@ -76,6 +76,16 @@ class Driver {
 public:
     Driver(Domain& r_domain, std::shared_ptr<System::IEnumerator> r_outer) : m_domain(r_domain) {
         m_stack.push_back(std::move(r_outer));
+    }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // A routine that goes before its end (stopped, or its component destroyed) disposes the game's
+    // iterators it is inside, innermost first, so their finally blocks run.
+    ~Driver() {
+        for (auto inner = m_stack.rbegin(); inner != m_stack.rend(); ++inner)
+            if (auto routine = std::dynamic_pointer_cast<RoutineAdapter::Adaptor>(*inner))
+                ScriptFailure::Contain([&] { routine->Dispose(); });
     }
 
     // True once the routine has ended.

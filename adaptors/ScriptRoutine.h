@@ -14,7 +14,9 @@ namespace IL {
 //
 // What a step yields decides when the next one runs: none (or anything else) the next frame;
 // another enumerator runs inside this routine, at once and to its end, before this one goes on;
-// an Engine.Coroutine waits until that routine has ended (or its component is gone). Main thread.
+// an Engine.Coroutine waits until that routine has ended (or its component is gone). A routine
+// stopped before its end disposes the game's iterators it is inside (their finally blocks run).
+// Main thread.
 class ScriptRoutine {
 public:
     ScriptRoutine() = delete;
