@@ -1,5 +1,6 @@
 using System;
 using System.Runtime.CompilerServices;
+using System.Threading.Tasks;
 
 namespace VORODE
 {
@@ -17,6 +18,15 @@ namespace VORODE
         Engine.Object[] LoadAll(string r_path);
         Engine.Object[] LoadAll(string r_path, Type r_systemTypeInstance);
         bool LoadScene(string r_path, string r_name);
+        // The asynchronous forms complete on the main thread, in a later frame; an awaiting
+        // routine resumes inside the completion.
+        void LoadAsync(string r_path, string r_name, Action<Engine.Object> r_loadFinishCallBack);
+        Task<Engine.Object> LoadAsyncTask(string r_path, string r_name);
+        Task<Engine.Object> LoadAsyncTask(string r_path, string r_name, Type r_systemTypeInstance);
+        Task<TObject> LoadAsyncTask<TObject>(string r_path, string r_name) where TObject : Engine.Object;
+        void LoadAllAsync(string r_path, Action<Engine.Object[]> r_loadFinishCallBack);
+        Task<Engine.Object[]> LoadAllAsyncTask(string r_path);
+        Task<bool> LoadSceneAsyncTask(string r_path, string r_name);
     }
 
     public static partial class ResManager
@@ -74,6 +84,65 @@ namespace VORODE
         }
 
         public bool LoadScene(string r_path, string r_name) { return Scene(m_loader, r_path ?? "", r_name ?? ""); }
+
+        public void LoadAsync(string r_path, string r_name, Action<Engine.Object> r_loadFinishCallBack)
+        {
+            Action<long> done = null;
+            if (r_loadFinishCallBack != null) done = r_handle => r_loadFinishCallBack(Engine.Object.FromHost(r_handle));
+            LoadOneAsync(m_loader, r_path ?? "", r_name ?? "", done);
+        }
+
+        public Task<Engine.Object> LoadAsyncTask(string r_path, string r_name) { return Loading<Engine.Object>(r_path, r_name, null); }
+
+        public Task<Engine.Object> LoadAsyncTask(string r_path, string r_name, Type r_systemTypeInstance)
+        {
+            return Loading<Engine.Object>(r_path, r_name, Engine.Object.TypeName(r_systemTypeInstance));
+        }
+
+        public Task<TObject> LoadAsyncTask<TObject>(string r_path, string r_name) where TObject : Engine.Object
+        {
+            return Loading<TObject>(r_path, r_name, Engine.Object.TypeName(typeof(TObject)));
+        }
+
+        Task<TObject> Loading<TObject>(string r_path, string r_name, string r_type) where TObject : Engine.Object
+        {
+            HostTask<TObject> source = new HostTask<TObject>();
+            LoadOneTask(m_loader, r_path ?? "", r_name ?? "", r_type,
+                        r_handle => source.Complete(Engine.Object.FromHost(r_handle) as TObject));
+            return source.task;
+        }
+
+        public void LoadAllAsync(string r_path, Action<Engine.Object[]> r_loadFinishCallBack)
+        {
+            Action<long> done = null;
+            if (r_loadFinishCallBack != null) done = r_array => r_loadFinishCallBack(Engine.Object.FromHostArray(r_array));
+            LoadEveryAsync(m_loader, r_path ?? "", done);
+        }
+
+        public Task<Engine.Object[]> LoadAllAsyncTask(string r_path)
+        {
+            HostTask<Engine.Object[]> source = new HostTask<Engine.Object[]>();
+            LoadEveryTask(m_loader, r_path ?? "", null, r_array => source.Complete(Engine.Object.FromHostArray(r_array)));
+            return source.task;
+        }
+
+        public Task<bool> LoadSceneAsyncTask(string r_path, string r_name)
+        {
+            HostTask<bool> source = new HostTask<bool>();
+            SceneTask(m_loader, r_path ?? "", r_name ?? "", source.Complete);
+            return source.task;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void LoadOneAsync(long r_loader, string r_path, string r_name, Action<long> r_done);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void LoadEveryAsync(long r_loader, string r_path, Action<long> r_done);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void LoadOneTask(long r_loader, string r_path, string r_name, string r_type, Action<long> r_done);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void LoadEveryTask(long r_loader, string r_path, string r_type, Action<long> r_done);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void SceneTask(long r_loader, string r_path, string r_name, Action<bool> r_done);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void DisposeLoader(long r_loader);

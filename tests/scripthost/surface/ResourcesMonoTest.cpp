@@ -94,6 +94,18 @@ TEST_F(ResourcesOnMono, UnloadedAssetsReadAsNullOnlyWhenTheirObjectsWereUnloaded
 TEST_F(ResourcesOnMono, GameCodeLoadsThroughALoaderOfItsOwn) {
     Value result = ClrController::CallFunction("GAME.LoadersDemo", "Resources", {}, {});
     EXPECT_EQ(result.TryText() ? *result.TryText() : "<none>", "True|from resources|True|True|1|Mine,True");
+
+    ClrController::CallFunction("GAME.LoadersDemo", "StartAsync", {}, {});
+    auto done = [] {
+        Value text = ClrController::CallFunction("GAME.LoadersDemo", "Done", {}, {});
+        return text.TryText() ? *text.TryText() : "<none>";
+    };
+    EXPECT_EQ(done(), "all refused: Resources不支持LoadAllAsync") << "nothing completes inside the call that starts it";
+    ASSERT_TRUE(FramesUntil([&] { return done().find("all task") != std::string::npos; }));
+    EXPECT_EQ(done(),
+              "all refused: Resources不支持LoadAllAsync;all task refused: Resources不支持LoadAllAsyncTask;callback "
+              "True;task from resources")
+        << "the built-in resources have no asynchronous load of everything";
 }
 
 }  // namespace
