@@ -90,7 +90,8 @@ Value IScriptBehaviourListenerHelper::FindForScript(Domain& r_domain, SceneObjec
             if (ManagedRef twin = TwinOf(*component)) found.emplace_back(std::move(twin));
         return Answer(r_domain, std::move(found), false);
     }
-    if (wanted != Wanted::ListenerClass) return {};
+    // Any interpreted type: the twins whose class is it or can be assigned to it.
+    if (wanted == Wanted::Host) return {};
     for (AScriptBehaviourListener* component : OnGetListeners(&object, r_function, r_includeInactive)) {
         if (!component->alive() || component->listener().IsNone()) continue;
         ManagedRef twin = TwinOf(*component);

@@ -147,6 +147,7 @@ TEST_F(ScriptComponentsOnMono, ListenerLookupsAnswerTheTwinsOfListenerComponents
     const Value args[] = {Face(panel), Face(empty)};
     EXPECT_EQ(ClrController::CallFunction("GAME.ListenerLookupsDemo", "Lookups", {}, args),
               Value("own PanelListener, children 1, children+inactive 2, button+inactive ButtonListener, interface 2, "
+                    "clickable 1, clickable one ButtonListener, plain none, "
                     "host type none, empty none, from component PanelListener, "
                     "null: NullReferenceException: Object reference not set to an instance of an object."));
 }
