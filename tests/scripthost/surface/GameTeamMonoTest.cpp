@@ -134,6 +134,22 @@ TEST_F(GameTeamOnMono, ScriptComponentsRunFrameRoutinesThatNestWaitAndStop) {
     EXPECT_TRUE(log().Texts(Level::Error).empty()) << ::testing::PrintToString(log().Texts(Level::Error));
 }
 
+TEST_F(GameTeamOnMono, RoutinesStopByTheirEnumeratorOrAllAtOnceAndTheirIteratorsAreDisposed) {
+    auto turns = [] { return *ClrController::CallFunction("GAME.Stage", "Turns", {}, {}).TryGet<std::int32_t>(); };
+    OnStage("Spin");
+    Frames(2);
+    EXPECT_EQ(turns(), 6);  // two routines: a first step at Start, then one in each frame's pass
+    Call("GAME.Stage", "StopFirst");
+    EXPECT_EQ(Journal("spin"), "first ends");
+    Frames(2);
+    EXPECT_EQ(turns(), 8);
+    Call("GAME.Stage", "StopAll");
+    Frames(2);
+    EXPECT_EQ(turns(), 8);
+    EXPECT_EQ(Journal("spin"), "first ends;second ends");
+    EXPECT_TRUE(log().Texts(Level::Error).empty()) << ::testing::PrintToString(log().Texts(Level::Error));
+}
+
 TEST_F(GameTeamOnMono, ATemplateOfTheContentPlacesScriptComponentsAndListenerComponents) {
     // A script component by the game's class, a listener component by the host's with a value
     // set in the scene, and a type nobody knows.
