@@ -58,13 +58,22 @@ void PlaceMain(platform::engine::Player& r_player) {
 }
 
 // The run's one line on standard output, once the game's entry has been called.
+TerminalScreen* g_screen = nullptr;  // the run's screen while Run() lives
+
 void PrintSummary(const PROGRAM::Main& r_main, std::chrono::steady_clock::time_point r_started) {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - r_started);
-    std::printf("gamehost: booted to the game's entry in %lld ms (%u bundles, %llu bytes downloaded)\n",
-                static_cast<long long>(elapsed.count()), static_cast<unsigned>(r_main.downloadedBundles()),
-                static_cast<unsigned long long>(r_main.downloadedBytes()));
-    std::fflush(stdout);
+    auto print = [&] {
+        std::printf("gamehost: booted to the game's entry in %lld ms (%u bundles, %llu bytes downloaded)\n",
+                    static_cast<long long>(elapsed.count()), static_cast<unsigned>(r_main.downloadedBundles()),
+                    static_cast<unsigned long long>(r_main.downloadedBytes()));
+        std::fflush(stdout);
+    };
+    // Standard output may be the terminal the progress line is drawn on.
+    if (g_screen != nullptr)
+        g_screen->Above(print);
+    else
+        print();
 }
 
 void PlaceStartScene(platform::engine::Player& r_player, std::chrono::steady_clock::time_point r_started) {
@@ -123,6 +132,10 @@ int HostApp::Run(const std::vector<std::string>& r_arguments) {
     // The player's screen is standard error: the progress, the dialogs and the log's lines.
     TerminalScreen screen(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1);
     screen.InstallAsLogSink();
+    g_screen = &screen;
+    struct ForgetScreen {
+        ~ForgetScreen() { g_screen = nullptr; }
+    } forgetScreen;
     // Native stacks are for the developer who asks for them; a player reads one line per failure.
     struct RestoreStacks {
         bool shown = core::NativeStackTraces();

@@ -48,6 +48,15 @@ public:
     void Line(std::string_view r_text);
     // The sink's part: the log line as the default sink writes it.
     void Write(platform::log::Level r_level, std::string_view r_text) override;
+    // Runs r_write (which writes to another stream on the same terminal, standard output) with the
+    // progress line cleared, and draws it again after.
+    template <class F>
+    void Above(F&& r_write) {
+        std::scoped_lock lock(m_mutex);
+        ClearProgress();
+        r_write();
+        if (m_terminal) DrawProgress();
+    }
     // Leaves the stream on a line of its own (the progress line stays as it was last drawn).
     void Finish();
 

@@ -103,6 +103,8 @@ TEST(TerminalScreenOnATerminal, OneLineIsRedrawnInPlaceAndLogLinesGoAboveIt) {
         screen.Show({.step = "UPDATE_RESOURCE", .percent = "30%", .downloadDone = 1 << 20, .downloadTotal = 4 << 20},
                     2);
         screen.Write(platform::log::Level::Info, "a log line");
+        // Another stream on the same terminal (the summary on standard output).
+        screen.Above([&] { ASSERT_EQ(::write(terminal, "summary\n", 8), 8); });
         screen.Show({.step = "UPDATE_RESOURCE",
                      .percent = "30%",
                      .dialog = "與伺服器失去連接\n請檢查網絡並重試\n(e8)",
@@ -117,12 +119,12 @@ TEST(TerminalScreenOnATerminal, OneLineIsRedrawnInPlaceAndLogLinesGoAboveIt) {
     ::close(master);
     const std::string first = "\rgamehost: UPDATE_RESOURCE  12%  0 B / 4.0 MiB\x1b[K";
     const std::string second = "\rgamehost: UPDATE_RESOURCE  30%  1.0 MiB / 4.0 MiB  1.0 MiB/s\x1b[K";
-    const std::string expected = first +  // an unchanged view draws nothing more
-                                 second + "\r\x1b[K" + "I a log line\n" +
-                                 second +  // the log line above, the progress again
-                                 "\r\x1b[K" + "gamehost: 與伺服器失去連接 請檢查網絡並重試 (e8) [重試]\n" + second +
-                                 "\rgamehost: press Enter to 重試\x1b[K" + "\rgamehost: DOWNLOAD_SEED  " +
-                                 std::string(50, '.') + "伺服\x1b[K" + "\n";
+    const std::string expected =
+        first +                                            // an unchanged view draws nothing more
+        second + "\r\x1b[K" + "I a log line\n" + second +  // the log line above, the progress again
+        "\r\x1b[K" + "summary\n" + second + "\r\x1b[K" + "gamehost: 與伺服器失去連接 請檢查網絡並重試 (e8) [重試]\n" +
+        second + "\rgamehost: press Enter to 重試\x1b[K" + "\rgamehost: DOWNLOAD_SEED  " + std::string(50, '.') +
+        "伺服\x1b[K" + "\n";
     EXPECT_EQ(out, expected);
 }
 
