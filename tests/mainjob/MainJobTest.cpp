@@ -117,10 +117,11 @@ protected:
         fs::copy(GAMEHOST_DEMO_DIR, m_game.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
-    Outcome Publish() {
-        Outcome outcome = RunProgram({GAMEHOST_PUBLISH_BIN, "--game=" + m_game.path(), "--out=" + m_run / "content",
-                                      "--keys=" + m_game / "keys.ini",
-                                      "--server_url=http://127.0.0.1:" + std::to_string(m_nginx.port())});
+    Outcome Publish() { return Publish(m_nginx.port()); }
+    Outcome Publish(int r_port) {
+        Outcome outcome =
+            RunProgram({GAMEHOST_PUBLISH_BIN, "--game=" + m_game.path(), "--out=" + m_run / "content",
+                        "--keys=" + m_game / "keys.ini", "--server_url=http://127.0.0.1:" + std::to_string(r_port)});
         m_printed += outcome.out + outcome.err;
         return outcome;
     }
@@ -217,6 +218,14 @@ TEST_F(MainJob, TheDemoBootsPlaysAndQuitsThenStaysCurrentAndARepublishedChangeDo
     ASSERT_GE(secrets.size(), 5u);
     for (const std::string& secret : secrets)
         EXPECT_EQ(m_printed.find(secret), std::string::npos) << "printed a secret";
+}
+
+TEST_F(MainJob, AgainstAServerThatIsDownAnUnattendedRunEndsWithTheDialogsLineAndItsExitCode) {
+    ASSERT_EQ(Publish(testsupport::FreeLoopbackPort()).exitCode, 0) << m_printed;
+    const Outcome down = Boot({"--unattended=exit"});
+    EXPECT_EQ(down.exitCode, 3) << down.err;
+    EXPECT_NE(down.err.find("(e1)"), std::string::npos) << "the seed could not be fetched:\n" << down.err;
+    EXPECT_EQ(down.out.find("booted to the game's entry"), std::string::npos) << down.out;
 }
 
 }  // namespace
