@@ -320,10 +320,16 @@ TEST_F(DelayedCallTest, AKeyThatHasRunStaysTakenUntilTheNextPass) {
 
 TEST_F(DelayedCallTest, AThrowingActionIsLoggedAndLaterCallsStillRunOnTime) {
     auto& d = dispatcher();
+    // Both requests are made while the checker sleeps, so its next pass sees both however the
+    // threads are scheduled.
+    int owner = 0;
+    d.DelayToDo(
+        &owner, 1000, [] {}, "keeps the checker going");
+    FirstPass();
     d.DelayToDo(nullptr, 0, [] { throw core::Exception("delayed call failed"); });
     d.DelayToDo(nullptr, 200, Record("later"));
     StartCounting();
-    FirstPass();
+    NextPass();
     NextPass();
     EXPECT_EQ(Ran(), (std::vector<std::string>{"later@2"}));
     auto errors = log().Texts(platform::log::Level::Error);

@@ -320,10 +320,11 @@ TEST_F(TcpTimeOutTest, AConnectThatTimesOutReportsTimedOutOnceAndItsLateCompleti
     cell->SetPort(full.port());
     cell->SetConnectTimeOut(0.4f);
     cell->ConnectAsync();
-    ASSERT_TRUE(PassesUntil([&] { return receiver->Count("connect") == 1; }));
+    // The outcome is queued for the main thread before the socket is closed and the failure
+    // line written, so the main thread may see it first.
+    ASSERT_TRUE(PassesUntil([&] { return receiver->Count("connect") == 1 && Logged("TCP连接失败 : TimedOut"); }));
     EXPECT_EQ(receiver->Of("connect")[0].code, 10060);
     EXPECT_TRUE(Logged("TCP连接服务器时间超过400毫秒"));
-    EXPECT_TRUE(Logged("TCP连接失败 : TimedOut"));
     SettleFrames();
     EXPECT_EQ(receiver->Count("connect"), 1u);
     EXPECT_EQ(LoggedCount("TCP连接失败"), 1u);
