@@ -99,10 +99,12 @@ TEST_F(TcpSocketTest, SendWithoutASocketOrWithoutABufferIsRefusedAndRaisesNothin
 TEST_F(TcpSocketTest, ARefusedConnectionIsReportedWithItsNumberAndClosesTheSocket) {
     cell->SetPort(TcpPeer::UnusedPort());
     cell->ConnectAsync();
-    ASSERT_TRUE(FramesUntil([&] { return receiver->Count("connect") == 1; }));
+    // The outcome is queued before the socket is closed and the line written (see the time-out
+    // case): both are waited for.
+    ASSERT_TRUE(
+        FramesUntil([&] { return receiver->Count("connect") == 1 && Logged("TCP连接失败 : ConnectionRefused"); }));
     EXPECT_EQ(receiver->Of("connect")[0].code, 10061);
     EXPECT_TRUE(receiver->Of("connect")[0].onMain);
-    EXPECT_TRUE(Logged("TCP连接失败 : ConnectionRefused"));
     EXPECT_FALSE(cell->connected());
     EXPECT_FALSE(cell->SendBuffer(Share(BytesOf("x"))));
 }
