@@ -118,13 +118,15 @@ TEST_F(DownloaderGroupTest, TheNetworkStartsTheNextBlockWithoutWaitingForAFrame)
         ++ends;
     };
     m_group->Start();
+    // Start itself may find a block already done and report it there, on the main thread.
+    const std::size_t reportedByStart = arrived.size();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (m_server.Requests().size() < kBlocks && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(m_server.Requests().size(), static_cast<std::size_t>(kBlocks))
         << "without frames, only the first blocks would have been fetched";
     EXPECT_LE(m_server.MaxInFlight(), 2);
-    EXPECT_TRUE(arrived.empty()) << "nothing is reported off the main thread";
+    EXPECT_EQ(arrived.size(), reportedByStart) << "nothing is reported off the main thread between frames";
 
     ASSERT_TRUE(Ended());
     EXPECT_EQ(outcome, "");
