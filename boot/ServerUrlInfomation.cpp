@@ -13,25 +13,29 @@ namespace {
 
 using JsonTree::JsonNode;
 
+// Reads a leaf's text (a leading '+' allowed) as a whole number of T: errc() when it reads
+// whole, result_out_of_range when it does not fit T, another error when it is no number.
+template <class T>
+std::errc ReadWhole(std::string_view r_text, T& r_value) {
+    if (!r_text.empty() && r_text.front() == '+') r_text.remove_prefix(1);
+    auto [end, error] = std::from_chars(r_text.data(), r_text.data() + r_text.size(), r_value);
+    return error == std::errc() && end != r_text.data() + r_text.size() ? std::errc::invalid_argument : error;
+}
+
 // A leaf's text as a whole number; 0 for what does not read as one (a word, "1.5", none).
 std::int64_t WholeNumber(const JsonNode& r_node) {
-    std::string_view text = r_node.LeafText();
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    return ReadWhole(r_node.LeafText(), value) == std::errc() ? value : 0;
 }
 
 // A room's port: a whole number that fits 32 bits (0 when missing or no number); a number beyond
 // 32 bits fails the file rather than wrap round to some other port.
 std::int32_t PortOf(const JsonNode& r_node) {
-    std::string_view text = r_node.LeafText();
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        throw core::Exception("\"p\" " + std::string(text) + " is out of range for a port");
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    const std::errc read = ReadWhole(r_node.LeafText(), value);
+    if (read == std::errc::result_out_of_range)
+        throw core::Exception("\"p\" " + std::string(r_node.LeafText()) + " is out of range for a port");
+    return read == std::errc() ? value : 0;
 }
 
 // The member's array; an empty one for a missing member; a member of another kind throws.

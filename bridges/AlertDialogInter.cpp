@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "bridges/AndroidActivity.h"
+#include "bridges/PlugIn.h"
 #include "bridges/ProxyEntry.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "core/util/Exception.h"
@@ -147,7 +148,7 @@ const GAME::CallTableRow g_show(
         auto arg = GAME::InterClassHelperAdaptor::Arg(r_params, 0).Cast<JsonTree::JsonNode>();
         return core::Value(std::make_shared<core::Task<AlertDialogResult>>(AlertDialogInter::Show(arg)));
     },
-    [] { return platform::java::Current() != nullptr; });
+    &GAMEPLATFORM::HasJavaSide);
 
 }  // namespace
 }  // namespace GAMEPLATFORM

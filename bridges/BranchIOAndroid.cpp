@@ -84,10 +84,8 @@ std::shared_ptr<IBranchIOPlatform> BranchIOInter::CreatePlatform() { return std:
 
 namespace {
 
-const GAME::CallTableRow g_createPlatform(
-    "GAMEPLATFORM.BranchIOInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) { return core::Value(BranchIOInter::CreatePlatform()); },
-    [] { return platform::java::Current() != nullptr; });
+const GAME::CallTableRow g_createPlatform =
+    GAMEPLATFORM::PlatformRow<&BranchIOInter::CreatePlatform>("GAMEPLATFORM.BranchIOInter");
 
 }  // namespace
 }  // namespace GAME

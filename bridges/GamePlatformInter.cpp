@@ -3,6 +3,7 @@
 #include "bridges/GamePlatformInter.h"
 
 #include "bridges/Android.h"
+#include "bridges/PlugIn.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "platform/java/JavaBridge.h"
 
@@ -14,10 +15,8 @@ std::shared_ptr<PLATFORM::IPlatform> GamePlatformInter::CreatePlatform() {
 
 namespace {
 
-const GAME::CallTableRow g_createPlatform(
-    "GAMEPLATFORM.GamePlatformInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) { return core::Value(GamePlatformInter::CreatePlatform()); },
-    [] { return platform::java::Current() != nullptr; });
+const GAME::CallTableRow g_createPlatform =
+    GAMEPLATFORM::PlatformRow<&GamePlatformInter::CreatePlatform>("GAMEPLATFORM.GamePlatformInter");
 
 }  // namespace
 }  // namespace GAMEPLATFORM

@@ -355,8 +355,6 @@ void GoogleInter::OnSignOutCompleted() {
 
 namespace {
 
-bool HasJava() { return platform::java::Current() != nullptr; }
-
 template <class T>
 core::Value Boxed(core::Task<T> r_task) {
     return core::Value(std::make_shared<core::Task<T>>(std::move(r_task)));
@@ -369,23 +367,26 @@ const CallTableRow g_onIntializeBilling(
         auto ids = InterClassHelperAdaptor::Arg(r_params, 0).CastTexts();
         return Boxed(GoogleInter::OnIntializeBilling(ids ? *ids : std::vector<std::string>()));
     },
-    HasJava);
+    &GAMEPLATFORM::HasJavaSide);
 const CallTableRow g_getProducts(
     "GAME.GoogleInter", "GetProducts",
-    [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::GetProducts()); }, HasJava);
+    [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::GetProducts()); },
+    &GAMEPLATFORM::HasJavaSide);
 const CallTableRow g_launchBillingFlow(
     "GAME.GoogleInter", "LaunchBillingFlow",
     [](const core::Value&, std::span<const core::Value> r_params) {
         const std::string* id = InterClassHelperAdaptor::Arg(r_params, 0).CastText();
         return Boxed(GoogleInter::LaunchBillingFlow(id != nullptr ? *id : std::string()));
     },
-    HasJava);
+    &GAMEPLATFORM::HasJavaSide);
 const CallTableRow g_auth(
     "GAME.GoogleInter", "Auth",
-    [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::Auth()); }, HasJava);
+    [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::Auth()); },
+    &GAMEPLATFORM::HasJavaSide);
 const CallTableRow g_signOut(
     "GAME.GoogleInter", "SignOut",
-    [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::SignOut()); }, HasJava);
+    [](const core::Value&, std::span<const core::Value>) { return Boxed(GoogleInter::SignOut()); },
+    &GAMEPLATFORM::HasJavaSide);
 
 }  // namespace
 }  // namespace GAME

@@ -169,7 +169,7 @@ const GAME::CallTableRow g_loadFromAlbum(
         return Loaded(ImagePickerInter::LoadFromAlbum(InterClassHelperAdaptor::Arg(r_params, 0).Unbox<std::int32_t>(),
                                                       InterClassHelperAdaptor::Arg(r_params, 1).Unbox<std::int32_t>()));
     },
-    [] { return platform::java::Current() != nullptr; });
+    &GAMEPLATFORM::HasJavaSide);
 
 const GAME::CallTableRow g_loadFromCamera(
     "GAME.ImagePickerInter", "LoadFromCamera",
@@ -178,7 +178,7 @@ const GAME::CallTableRow g_loadFromCamera(
             ImagePickerInter::LoadFromCamera(InterClassHelperAdaptor::Arg(r_params, 0).Unbox<std::int32_t>(),
                                              InterClassHelperAdaptor::Arg(r_params, 1).Unbox<std::int32_t>()));
     },
-    [] { return platform::java::Current() != nullptr; });
+    &GAMEPLATFORM::HasJavaSide);
 
 }  // namespace
 }  // namespace GAME

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "bridges/AndroidActivity.h"
+#include "bridges/PlugIn.h"
 #include "bridges/ProxyEntry.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 
@@ -47,7 +48,7 @@ const GAME::CallTableRow g_show(
     [](const core::Value&, std::span<const core::Value>) {
         return core::Value(std::make_shared<core::Task<bool>>(InAppReviewInter::Show()));
     },
-    [] { return platform::java::Current() != nullptr; });
+    &GAMEPLATFORM::HasJavaSide);
 
 }  // namespace
 }  // namespace GAMEPLATFORM

@@ -178,7 +178,7 @@ const CallTableRow Row(const char* r_method, F r_call) {
         [r_call](const core::Value&, std::span<const core::Value>) {
             return core::Value(std::make_shared<core::Task<Result>>(r_call()));
         },
-        [] { return platform::java::Current() != nullptr; });
+        &GAMEPLATFORM::HasJavaSide);
 }
 
 const CallTableRow g_login = Row("Login", &LineInter::Login);

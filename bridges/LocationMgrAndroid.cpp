@@ -66,7 +66,7 @@ const GAME::CallTableRow g_onInitializePlatform(
         LocationMgr::SetPlatform(std::make_shared<LocationMgr::Android>());
         return core::Value();
     },
-    [] { return platform::java::Current() != nullptr; });
+    &GAMEPLATFORM::HasJavaSide);
 
 }  // namespace
 }  // namespace GAME

@@ -97,10 +97,8 @@ std::shared_ptr<MediaRecorder::IPlatform> MediaRecorderInter::CreatePlatform() {
 
 namespace {
 
-const GAME::CallTableRow g_createPlatform(
-    "GAME.MediaRecorderInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) { return core::Value(MediaRecorderInter::CreatePlatform()); },
-    [] { return platform::java::Current() != nullptr; });
+const GAME::CallTableRow g_createPlatform =
+    GAMEPLATFORM::PlatformRow<&MediaRecorderInter::CreatePlatform>("GAME.MediaRecorderInter");
 
 }  // namespace
 }  // namespace GAME

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/calltable/InterClassHelperAdaptor.h"
 #include "platform/java/JavaBridge.h"
 
 namespace GAMEPLATFORM {
@@ -32,5 +33,16 @@ public:
 private:
     std::string_view m_className;
 };
+
+// A call-table row of a bridge is there only when the run has a Java side.
+inline bool HasJavaSide() { return platform::java::Current() != nullptr; }
+
+// A bridge's "CreatePlatform" row under r_classKey: a new platform object from Create().
+template <auto Create>
+GAME::CallTableRow PlatformRow(const char* r_classKey) {
+    return GAME::CallTableRow(
+        r_classKey, "CreatePlatform",
+        [](const core::Value&, std::span<const core::Value>) { return core::Value(Create()); }, &HasJavaSide);
+}
 
 }  // namespace GAMEPLATFORM

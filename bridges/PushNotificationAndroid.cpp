@@ -77,12 +77,8 @@ std::shared_ptr<IPlatform> PushNotificationInter::CreatePlatform() { return std:
 
 namespace {
 
-const GAME::CallTableRow g_createPlatform(
-    "GAME.NOTIFICATION.PushNotificationInter", "CreatePlatform",
-    [](const core::Value&, std::span<const core::Value>) {
-        return core::Value(PushNotificationInter::CreatePlatform());
-    },
-    [] { return platform::java::Current() != nullptr; });
+const GAME::CallTableRow g_createPlatform =
+    GAMEPLATFORM::PlatformRow<&PushNotificationInter::CreatePlatform>("GAME.NOTIFICATION.PushNotificationInter");
 
 }  // namespace
 }  // namespace GAME::NOTIFICATION

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "bridges/AndroidActivity.h"
+#include "bridges/PlugIn.h"
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "core/util/Exception.h"
 #include "platform/log/Log.h"
@@ -43,7 +44,7 @@ const GAME::CallTableRow g_show(
         ToastInter::Show(text != nullptr ? *text : std::string());
         return core::Value();
     },
-    [] { return platform::java::Current() != nullptr; });
+    &GAMEPLATFORM::HasJavaSide);
 
 }  // namespace
 }  // namespace GAMEPLATFORM
