@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # TCP receive to the main thread beside a plain loopback pair on the same bytes (64 KiB reads on
 # the same thread), in interleaved rounds under the same load, and the memory a 64 MiB flood holds.
+# The main thread runs frames back to back, as the host's loop does with no frame rate set; at a
+# set rate, received bytes wait for the next frame on top of what is measured here.
 # Prints one line per path: path, ours, peer, ratio (medians of the rounds' real times).
 #   bench/socket_compare.sh [build dir] [rounds]
 set -euo pipefail
@@ -37,10 +39,11 @@ def runs(side):
     return {size: statistics.median(t) for size, t in times.items()}
 ours, peer = runs("TcpReceiveToMainThread"), runs("TcpPlainPairReceive")
 print(f"load average: {os.getloadavg()[0]:.2f}   rounds: {rounds}")
-print(f"{'path':<48} {'ours':>10} {'peer':>10} {'ratio':>6}")
+print(f"{'path':<64} {'ours':>10} {'peer':>10} {'ratio':>6}")
 for size in sorted(ours):
     label = f"{size >> 20} MiB" if size >= 1 << 20 else f"{size >> 10} KiB"
-    print(f"{'TCP receive to the main thread, ' + label + ' burst':<48} {ours[size]:>7.3f} ms {peer[size]:>7.3f} ms {ours[size] / peer[size]:>6.2f}")
+    path = f"TCP receive to the main thread, {label} burst (frames back to back)"
+    print(f"{path:<64} {ours[size]:>7.3f} ms {peer[size]:>7.3f} ms {ours[size] / peer[size]:>6.2f}")
 flood = json.load(open(os.path.join(work, "flood.json")))["benchmarks"][0]
 if flood.get("error_occurred"):
     sys.exit(f"flood: {flood.get('error_message')}")

@@ -1,5 +1,7 @@
 #include "net/tcp/GameSocketBase.h"
 
+#include <exception>
+
 #include "core/dispatch/GameThreadSingleton.h"
 #include "core/lifecycle/Log.h"
 #include "net/SocketText.h"
@@ -11,8 +13,9 @@ namespace VORODE::SOCKET::TCP {
 GameSocketBase::GameSocketBase() : m_component(std::make_shared<NetComponent>()) {
     m_component->onConnectCallback.Add(
         [gate = m_gate, this](SocketError r_error) { gate->Run([&] { OnConnectCallbackFunc(r_error); }); });
-    m_component->onReceiveCallback.Add(
-        [gate = m_gate, this](const core::Bytes& r_buffer) { gate->Run([&] { OnReceiveCallbackFunc(r_buffer); }); });
+    m_component->onReceiveCallback.Add([gate = m_gate, this](const std::shared_ptr<const ReceivedBytes>& r_received) {
+        gate->Run([&] { OnReceiveCallbackFunc(r_received); });
+    });
     m_component->onSendCallback.Add([gate = m_gate, this](bool r_success, const core::Bytes& r_buffer) {
         gate->Run([&] { OnSendMsgCallbackFunc(r_success, r_buffer); });
     });
@@ -67,29 +70,49 @@ void GameSocketBase::OnConnectCallbackFunc(SocketError r_socketError) {
 
 namespace {
 
-// Tells the component that a chunk held for the main thread is done with: when its main-thread
-// call has run (or thrown), or was dropped unrun.
-struct Delivery {
-    Delivery(std::weak_ptr<NetComponent> r_component, std::size_t r_bytes)
-        : component(std::move(r_component)), bytes(r_bytes) {}
-    Delivery(const Delivery&) = delete;
-    Delivery& operator=(const Delivery&) = delete;
-    std::weak_ptr<NetComponent> component;
-    std::size_t bytes;
-    ~Delivery() {
-        if (auto live = component.lock()) live->Delivered(bytes);
+// One read's chunks for the main thread: one queued call per read rather than per chunk. The read
+// is dropped with the call, whether it ran or not, which tells the component it was delivered.
+class ReceiveCall final : public GameThreadMainThreadArgs {
+public:
+    ReceiveCall(std::weak_ptr<HandlerGate> r_gate, GameSocketBase* r_owner,
+                std::shared_ptr<const ReceivedBytes> r_received,
+                void (GameSocketBase::*r_deliver)(const ReceivedBytes&))
+        : m_gate(std::move(r_gate)), m_owner(r_owner), m_received(std::move(r_received)), m_deliver(r_deliver) {}
+
+protected:
+    void RunMethod() override {
+        if (auto open = m_gate.lock()) open->Run([&] { (m_owner->*m_deliver)(*m_received); });
     }
+
+private:
+    std::weak_ptr<HandlerGate> m_gate;
+    GameSocketBase* m_owner;
+    std::shared_ptr<const ReceivedBytes> m_received;
+    void (GameSocketBase::*m_deliver)(const ReceivedBytes&);
 };
 
 }  // namespace
 
-void GameSocketBase::OnReceiveCallbackFunc(const core::Bytes& r_buffer) {
-    if (log() && log_binary()) LogInfo("TCP收到二进制: " + CONVERT_BYTE_STRING_DOT(r_buffer));
-    std::weak_ptr<HandlerGate> gate = m_gate;
-    auto delivery = std::make_shared<Delivery>(m_component, r_buffer ? r_buffer->size() : 0);
-    GameThreadSingleton::instance().RunOnMainThread([gate, this, r_buffer, delivery] {
-        if (auto open = gate.lock()) open->Run([&] { OnReceive(r_buffer); });
-    });
+void GameSocketBase::OnReceiveCallbackFunc(const std::shared_ptr<const ReceivedBytes>& r_received) {
+    if (log() && log_binary())
+        for (std::size_t i = 0; i < r_received->ChunkCount(); ++i)
+            LogInfo("TCP收到二进制: " + CONVERT_BYTE_STRING_DOT(r_received->Chunk(i)));
+    GameThreadSingleton::instance().RunOnMainThread(
+        std::make_shared<ReceiveCall>(m_gate, this, r_received, &GameSocketBase::OnReceiveMainThread));
+}
+
+void GameSocketBase::OnReceiveMainThread(const ReceivedBytes& r_received) {
+    // A chunk whose OnReceive throws does not cost the ones after it: they are handed on first,
+    // then the first failure goes on up as it would have from a call of its own.
+    std::exception_ptr failure;
+    for (std::size_t i = 0; i < r_received.ChunkCount(); ++i) {
+        try {
+            OnReceive(r_received.Chunk(i));
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void GameSocketBase::OnSendMsgCallbackFunc(bool r_success, const core::Bytes& r_buffer) {

@@ -14,6 +14,7 @@
 namespace VORODE::SOCKET::TCP {
 
 class NetComponent;
+class ReceivedBytes;
 
 // The TCP client socket the game sees: raw bytes without framing, one connection at a time.
 // Connect outcomes and received chunks reach OnConnectCallback and OnReceive on the main thread
@@ -66,7 +67,9 @@ protected:
 
 private:
     void OnConnectCallbackFunc(SocketError r_socketError);
-    void OnReceiveCallbackFunc(const core::Bytes& r_buffer);
+    void OnReceiveCallbackFunc(const std::shared_ptr<const ReceivedBytes>& r_received);
+    // On the main thread: OnReceive of every chunk of the read, in order.
+    void OnReceiveMainThread(const ReceivedBytes& r_received);
     void OnSendMsgCallbackFunc(bool r_success, const core::Bytes& r_buffer);
 
     mutable std::mutex m_ipMutex;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <span>
 #include <vector>
@@ -26,14 +27,37 @@ struct NetComponent::Attempt {
     std::atomic<bool> claimed{false};
 };
 
-// The receive loop of one connection: its socket and the one buffer reused for every read, which
-// is handed on in chunks of at most kReceiveSize bytes.
+// The receive loop of one connection: its socket and the buffer of the next read. A read that
+// filled at least half of it is handed on in that buffer, and the next read takes a spare one
+// (holders give buffers back when they drop them); a smaller read is copied out into a buffer of
+// its own size and the buffer serves again. So a steady stream reads into the same few buffers
+// with no copy and no allocation of its own, and held memory stays within twice the bytes held.
 // `paused` is set by the completion that found too much held (no receive is outstanding then) and
-// taken back by whichever thread starts the next receive, so at most one is ever outstanding.
+// taken back by whichever thread starts the next receive, so at most one is ever outstanding;
+// `reading` belongs to that thread.
 struct NetComponent::ReceiveLoop {
+    static constexpr std::size_t kKeptSpares = 16;
+
+    static std::unique_ptr<std::uint8_t[]> NewBuffer() {
+        return std::make_unique_for_overwrite<std::uint8_t[]>(kReadSize);
+    }
+    std::unique_ptr<std::uint8_t[]> TakeSpare() {
+        std::scoped_lock lock(spareLock);
+        if (spares.empty()) return NewBuffer();
+        std::unique_ptr<std::uint8_t[]> spare = std::move(spares.back());
+        spares.pop_back();
+        return spare;
+    }
+    void GiveBack(std::unique_ptr<std::uint8_t[]> r_buffer) {
+        std::scoped_lock lock(spareLock);
+        if (spares.size() < kKeptSpares) spares.push_back(std::move(r_buffer));
+    }
+
     std::shared_ptr<StreamSocket> socket;
     std::atomic<bool> paused{false};
-    std::array<std::uint8_t, kReadSize> buffer;
+    std::unique_ptr<std::uint8_t[]> reading = NewBuffer();
+    std::mutex spareLock;
+    std::vector<std::unique_ptr<std::uint8_t[]>> spares;
 };
 
 namespace {
@@ -175,7 +199,7 @@ void NetComponent::OnConnectTimeOut(const std::shared_ptr<Attempt>& r_attempt) {
 
 void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {
     std::weak_ptr<NetComponent> weak = weak_from_this();
-    r_loop->socket->AsyncReceive(std::span<std::uint8_t>(r_loop->buffer),
+    r_loop->socket->AsyncReceive(std::span<std::uint8_t>(r_loop->reading.get(), kReadSize),
                                  [weak, r_loop](std::int32_t r_error, std::size_t r_bytes) {
                                      if (auto self = weak.lock())
                                          self->m_gate.Run([&] { self->OnReceiveCompleted(r_loop, r_error, r_bytes); });
@@ -187,17 +211,14 @@ void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop
     switch (static_cast<SocketError>(r_error)) {
         case SocketError::Success:
             if (r_bytes == 0) return;  // the peer closed
-            for (std::size_t offset = 0; offset < r_bytes; offset += kReceiveSize) {
-                const auto from = r_loop->buffer.begin() + static_cast<std::ptrdiff_t>(offset);
-                const std::size_t size = std::min(kReceiveSize, r_bytes - offset);
-                onReceiveCallback.Raise(
-                    std::make_shared<std::vector<std::uint8_t>>(from, from + static_cast<std::ptrdiff_t>(size)));
-            }
+            // Held from now on: the holder may drop the bytes before the raise returns.
+            m_pending.fetch_add(r_bytes);
+            onReceiveCallback.Raise(TakeReceived(r_loop, r_bytes));
             if (!r_loop->socket) {
                 platform::log::Error("TCP onReceiveCompleted error : socket is null");
                 return;
             }
-            ReceiveMore(r_loop, r_bytes);
+            ReceiveMore(r_loop);
             return;
         case SocketError::ConnectionReset:
             if (r_bytes == 0) platform::log::Error("TCP接收数据错误 : 服务器已断开连接");
@@ -210,8 +231,21 @@ void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop
     }
 }
 
-void NetComponent::ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop, std::size_t r_bytes) {
-    if (m_pending.fetch_add(r_bytes) + r_bytes < kPendingLimit) return StartReceive(r_loop);
+std::shared_ptr<const ReceivedBytes> NetComponent::TakeReceived(const std::shared_ptr<ReceiveLoop>& r_loop,
+                                                                std::size_t r_bytes) {
+    if (r_bytes >= kReadSize / 2) {
+        auto received =
+            std::make_shared<const ReceivedBytes>(std::move(r_loop->reading), r_bytes, r_loop, weak_from_this());
+        r_loop->reading = r_loop->TakeSpare();
+        return received;
+    }
+    auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(r_bytes);
+    std::memcpy(copy.get(), r_loop->reading.get(), r_bytes);
+    return std::make_shared<const ReceivedBytes>(std::move(copy), r_bytes, nullptr, weak_from_this());
+}
+
+void NetComponent::ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop) {
+    if (m_pending.load() < kPendingLimit) return StartReceive(r_loop);
     r_loop->paused.store(true);
     // Delivered() may have run between the count and the flag and seen no pause: look again.
     if (m_pending.load() < kResumeBelow && r_loop->paused.exchange(false)) StartReceive(r_loop);
@@ -227,6 +261,21 @@ void NetComponent::Delivered(std::size_t r_bytes) {
     // A paused loop resumes once, by whoever takes its flag; a loop of an earlier connection is
     // no longer m_loop and stays stopped.
     if (loop && loop->paused.exchange(false)) m_gate.Run([&] { StartReceive(loop); });
+}
+
+ReceivedBytes::ReceivedBytes(std::unique_ptr<std::uint8_t[]> r_data, std::size_t r_size,
+                             std::shared_ptr<NetComponent::ReceiveLoop> r_loop, std::weak_ptr<NetComponent> r_component)
+    : m_data(std::move(r_data)), m_size(r_size), m_loop(std::move(r_loop)), m_component(std::move(r_component)) {}
+
+ReceivedBytes::~ReceivedBytes() {
+    if (m_loop) m_loop->GiveBack(std::move(m_data));
+    if (auto component = m_component.lock()) component->Delivered(m_size);
+}
+
+core::Bytes ReceivedBytes::Chunk(std::size_t r_index) const {
+    const std::uint8_t* from = m_data.get() + r_index * NetComponent::kReceiveSize;
+    const std::size_t size = std::min(NetComponent::kReceiveSize, m_size - r_index * NetComponent::kReceiveSize);
+    return std::make_shared<std::vector<std::uint8_t>>(from, from + size);
 }
 
 bool NetComponent::SendBuffer(const core::Bytes& r_buffer) {

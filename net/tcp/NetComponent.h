@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calltable/Value.h"
 #include "net/HandlerGate.h"
@@ -20,6 +20,8 @@ class StreamSocket;
 
 namespace VORODE::SOCKET::TCP {
 
+class ReceivedBytes;
+
 // The worker under a TCP socket: it resolves the address, opens the socket, runs the connect
 // with an optional time-out, keeps one receive running and sends whole buffers in call order.
 //
@@ -31,11 +33,11 @@ namespace VORODE::SOCKET::TCP {
 //
 // Completions hold the component weakly: one that arrives after the component is gone is dropped.
 //
-// Received bytes are held for the main thread until Delivered() says they have been handled
-// there. While kPendingLimit bytes or more are held, reading pauses (the peer's sends back up into
-// the system's buffers); it resumes where it stopped once the holder has handled enough of them.
-// So a peer that sends faster than the main thread takes it costs bounded memory, and nothing is
-// dropped or reordered.
+// Each read is raised whole, as ReceivedBytes, which its holder hands on in chunks; its bytes
+// count as held until the holder drops it. While kPendingLimit bytes or more are held, reading
+// pauses (the peer's sends back up into the system's buffers); it resumes where it stopped once
+// the holder has dropped enough of them. So a peer that sends faster than the main thread takes
+// it costs bounded memory, and nothing is dropped or reordered.
 class NetComponent : public std::enable_shared_from_this<NetComponent> {
 public:
     // Chunks handed on are at most kReceiveSize bytes; one read takes up to kReadSize, so that a
@@ -57,7 +59,8 @@ public:
     void SetConnectTimeOut(float r_seconds) { m_connectTimeOut.store(r_seconds, std::memory_order_relaxed); }
 
     SocketEvent<SocketError> onConnectCallback;
-    SocketEvent<const core::Bytes&> onReceiveCallback;
+    // One read's bytes, in arrival order (raised on the I/O thread, one read outstanding at a time).
+    SocketEvent<const std::shared_ptr<const ReceivedBytes>&> onReceiveCallback;
     SocketEvent<bool, const core::Bytes&> onSendCallback;
 
     // A numeric address, or a host name looked up here (blocking).
@@ -67,23 +70,26 @@ public:
     bool SendBuffer(const core::Bytes& r_buffer);
     void DisConnect();
     bool connected() const;
-    // Any thread: r_bytes of received chunks have been handled (or dropped) by their holder.
-    void Delivered(std::size_t r_bytes);
-    // Bytes received and not yet reported delivered.
+    // Bytes received and not yet dropped by their holder.
     std::size_t PendingBytes() const { return m_pending.load(std::memory_order_acquire); }
     // For the owner's destructor: closes the socket without a line, and waits for completions
     // running on other threads; later ones do nothing.
     void Abandon();
 
 private:
+    friend class ReceivedBytes;
     struct Attempt;
     struct ReceiveLoop;
 
     void OnConnectedCompleted(const std::shared_ptr<Attempt>& r_attempt, SocketError r_error);
     void OnConnectTimeOut(const std::shared_ptr<Attempt>& r_attempt);
     void StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop);
-    // After a chunk was handed on: the next receive, or a pause while too much is held.
-    void ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop, std::size_t r_bytes);
+    // After a read was handed on: the next receive, or a pause while too much is held.
+    void ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop);
+    // The read just completed, as its holder gets it.
+    std::shared_ptr<const ReceivedBytes> TakeReceived(const std::shared_ptr<ReceiveLoop>& r_loop, std::size_t r_bytes);
+    // Any thread: r_bytes of a read have been dropped by their holder.
+    void Delivered(std::size_t r_bytes);
     void OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop, std::int32_t r_error, std::size_t r_bytes);
     void OnSendCompleted(std::int32_t r_error, const core::Bytes& r_buffer);
     void CancelTimeOut();
@@ -97,6 +103,29 @@ private:
     std::shared_ptr<Attempt> m_attempt;
     std::shared_ptr<ReceiveLoop> m_loop;  // of the current connection
     std::atomic<std::size_t> m_pending{0};
+};
+
+// The bytes of one read, handed on as chunks of at most NetComponent::kReceiveSize bytes, each a
+// new array of exactly its length. Dropping the last reference gives the read's buffer back to
+// its connection and counts the bytes as delivered (whether or not they were handed on).
+class ReceivedBytes {
+public:
+    // r_loop: the connection whose read buffer r_data is (none for a buffer of exactly r_size).
+    ReceivedBytes(std::unique_ptr<std::uint8_t[]> r_data, std::size_t r_size,
+                  std::shared_ptr<NetComponent::ReceiveLoop> r_loop, std::weak_ptr<NetComponent> r_component);
+    ~ReceivedBytes();
+    ReceivedBytes(const ReceivedBytes&) = delete;
+    ReceivedBytes& operator=(const ReceivedBytes&) = delete;
+
+    std::size_t size() const { return m_size; }
+    std::size_t ChunkCount() const { return (m_size + NetComponent::kReceiveSize - 1) / NetComponent::kReceiveSize; }
+    core::Bytes Chunk(std::size_t r_index) const;
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_size;
+    std::shared_ptr<NetComponent::ReceiveLoop> m_loop;
+    std::weak_ptr<NetComponent> m_component;
 };
 
 }  // namespace VORODE::SOCKET::TCP
