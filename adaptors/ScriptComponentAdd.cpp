@@ -5,6 +5,7 @@
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneObject.h"
+#include "scripthost/ClrController.h"
 #include "scripthost/EngineComponentCalls.h"
 #include "scripthost/ScriptRegistries.h"
 
@@ -31,9 +32,7 @@ platform::clr::MethodHandle ConstructorOf(const Domain& r_domain, TypeHandle r_t
 ManagedRef AddScriptComponent(Domain& r_domain, SceneObject& r_object, TypeHandle r_type,
                               const EngineComponentCalls::Bind& r_bind, bool r_byTypeObject) {
     ManagedRef instance = r_domain.NewUninitialised(r_type);
-    if (!instance)
-        throw platform::clr::ManagedThrow("System.MissingMethodException",
-                                          r_domain.FullName(r_type) + " cannot be instantiated");
+    if (!instance) ClrController::ThrowCannotInstantiate("", r_domain.FullName(r_type));
 
     // The engine delivers the creation messages during the add; they wait for the instance.
     auto& component = r_object.AddComponent<ScriptBehaviourAdapter::Adaptor>();

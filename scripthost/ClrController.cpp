@@ -173,7 +173,10 @@ core::Value ClrController::Instantiate(std::string_view r_type, const core::Obje
     Domain& domain = appDomain();
     std::vector<Value> args = ArgumentsOf(domain, r_args);
     TypeHandle type = state.cache.Type(domain, state.assembly, r_type);
-    if (!type) return {};  // listener components that wake before the load ask too: no line
+    if (!type) {
+        ThrowWhenBaseAssemblyMissing("ClrController.Instantiate: ", r_type);
+        return {};  // listener components that wake before the load ask too: no line
+    }
     bool hasConstructor = false;
     for (platform::clr::MethodHandle method : domain.Methods(type)) {
         const platform::clr::MethodInfo& info = domain.Describe(method);
@@ -190,11 +193,24 @@ core::Value ClrController::Instantiate(std::string_view r_type, const core::Obje
         instance = std::move(made).value();
     } else {
         instance = domain.NewUninitialised(type);
-        if (!instance)
-            throw ScriptException("System.MissingMethodException",
-                                  "ClrController.Instantiate: " + std::string(r_type) + " cannot be instantiated");
+        if (!instance) ThrowCannotInstantiate("ClrController.Instantiate: ", r_type);
     }
     return HostSideObjects::Of(domain, instance);
+}
+
+void ClrController::ThrowWhenBaseAssemblyMissing(std::string_view r_prefix, std::string_view r_type) {
+    State& state = TheState();
+    if (!state.assembly) return;
+    const std::string missing = appDomain().MissingAssemblyOf(state.assembly, r_type);
+    if (!missing.empty())
+        throw ScriptException("System.TypeLoadException", std::string(r_prefix) + std::string(r_type) +
+                                                              " 无法实例化：其基类所在的程序集 " + missing + " 未加载");
+}
+
+void ClrController::ThrowCannotInstantiate(std::string_view r_prefix, std::string_view r_type) {
+    ThrowWhenBaseAssemblyMissing(r_prefix, r_type);
+    throw ScriptException("System.MissingMethodException",
+                          std::string(r_prefix) + std::string(r_type) + " cannot be instantiated");
 }
 
 TypeHandle ClrController::GetIType(std::string_view r_className) {

@@ -54,6 +54,13 @@ public:
     // constructor run. None, with an error line, when there is no such interpreted class.
     static core::Value Instantiate(std::string_view r_type, const core::ObjectArray& r_args);
 
+    // The failure a caller gets for an interpreted class of the update assembly that cannot be
+    // made, r_prefix naming the operation: a type-load error naming the missing assembly one of
+    // its base classes comes from when that is why, else a missing-method error.
+    [[noreturn]] static void ThrowCannotInstantiate(std::string_view r_prefix, std::string_view r_type);
+    // The same type-load error when a missing assembly is why no class r_type is found; nothing
+    // otherwise (there is no such class).
+    static void ThrowWhenBaseAssemblyMissing(std::string_view r_prefix, std::string_view r_type);
     // Whether the update assembly is loaded.
     static bool IsLoaded();
     // The update assembly's type of that full name; none before Load and for other names.

@@ -52,6 +52,14 @@ public:
     virtual TypeHandle FindType(AssemblyHandle r_assembly, std::string_view r_fullName) const = 0;
     // The loaded assembly a type comes from; none for the core library's types.
     virtual AssemblyHandle AssemblyOf(TypeHandle r_type) const = 0;
+    // What keeps the top-level type r_fullName of r_assembly from loading: the name of an assembly
+    // that one of its base classes comes from and that is neither loaded nor to be found. Empty
+    // when there is no such type, nothing is missing, or the runtime cannot tell (the fake).
+    virtual std::string MissingAssemblyOf(AssemblyHandle r_assembly, std::string_view r_fullName) const {
+        (void)r_assembly;
+        (void)r_fullName;
+        return {};
+    }
     // "Namespace.Outer+Inner"; generic instances in the runtime's own notation.
     virtual std::string FullName(TypeHandle r_type) const = 0;
     virtual TypeKind Kind(TypeHandle r_type) const = 0;

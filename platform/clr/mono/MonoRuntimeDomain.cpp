@@ -1,6 +1,7 @@
 #include "platform/clr/mono/MonoRuntimeDomain.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/image.h>
@@ -8,6 +9,7 @@
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/reflection.h>
+#include <mono/metadata/row-indexes.h>
 #include <mono/metadata/threads.h>
 #include <mono/metadata/tokentype.h>
 
@@ -227,6 +229,92 @@ TypeHandle MonoRuntimeDomain::FindType(AssemblyHandle r_assembly, std::string_vi
     if (!r_assembly || r_fullName.empty()) return {};
     EnsureAttached();
     return TypeHandle(FindIn(Record(r_assembly)->image, r_fullName));
+}
+
+namespace {
+
+// The TypeDef row (1-based) of the top-level type r_space.r_name in r_image; 0 when there is none.
+// Read from the metadata itself: a type whose base class cannot be loaded has no class to find.
+std::uint32_t TypeDefRow(MonoImage* r_image, std::string_view r_space, std::string_view r_name) {
+    const MonoTableInfo* types = mono_image_get_table_info(r_image, MONO_TABLE_TYPEDEF);
+    const int rows = mono_table_info_get_rows(types);
+    for (int row = 0; row < rows; ++row) {
+        std::uint32_t columns[MONO_TYPEDEF_SIZE];
+        mono_metadata_decode_row(types, row, columns, MONO_TYPEDEF_SIZE);
+        if ((columns[MONO_TYPEDEF_FLAGS] & MONO_TYPE_ATTR_VISIBILITY_MASK) > MONO_TYPE_ATTR_PUBLIC) continue;  // nested
+        if (r_name == mono_metadata_string_heap(r_image, columns[MONO_TYPEDEF_NAME]) &&
+            r_space == mono_metadata_string_heap(r_image, columns[MONO_TYPEDEF_NAMESPACE]))
+            return static_cast<std::uint32_t>(row + 1);
+    }
+    return 0;
+}
+
+// A loaded assembly's image by its simple name, else the one the runtime finds and loads.
+MonoImage* ImageNamed(const std::string& r_name) {
+    struct Search {
+        const std::string& name;
+        MonoImage* found = nullptr;
+    } search{r_name};
+    mono_assembly_foreach(
+        [](void* r_assembly, void* r_search) {
+            auto* wanted = static_cast<Search*>(r_search);
+            auto* assembly = static_cast<MonoAssembly*>(r_assembly);
+            if (wanted->found == nullptr &&
+                wanted->name == mono_assembly_name_get_name(mono_assembly_get_name(assembly)))
+                wanted->found = mono_assembly_get_image(assembly);
+        },
+        &search);
+    if (search.found != nullptr) return search.found;
+    MonoAssemblyName* name = mono_assembly_name_new(r_name.c_str());
+    if (name == nullptr) return nullptr;
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoAssembly* loaded = mono_assembly_load(name, nullptr, &status);
+    mono_assembly_name_free(name);
+    return loaded != nullptr ? mono_assembly_get_image(loaded) : nullptr;
+}
+
+}  // namespace
+
+std::string MonoRuntimeDomain::MissingAssemblyOf(AssemblyHandle r_assembly, std::string_view r_fullName) const {
+    if (!r_assembly || r_fullName.empty() || r_fullName.find_first_of("+/") != std::string_view::npos) return {};
+    EnsureAttached();
+    MonoImage* image = Record(r_assembly)->image;
+    const std::size_t dot = r_fullName.rfind('.');
+    std::uint32_t row = dot == std::string_view::npos
+                            ? TypeDefRow(image, {}, r_fullName)
+                            : TypeDefRow(image, r_fullName.substr(0, dot), r_fullName.substr(dot + 1));
+    // Up the base classes: within an image by row, across images by the referenced type's name.
+    for (int depth = 0; row != 0 && depth < 256; ++depth) {
+        const std::uint32_t extends = mono_metadata_decode_row_col(mono_image_get_table_info(image, MONO_TABLE_TYPEDEF),
+                                                                   row - 1, MONO_TYPEDEF_EXTENDS);
+        const std::uint32_t index = extends >> MONO_TYPEDEFORREF_BITS;
+        switch (extends & MONO_TYPEDEFORREF_MASK) {
+            case MONO_TYPEDEFORREF_TYPEDEF:
+                row = index;  // 0: no base class
+                continue;
+            case MONO_TYPEDEFORREF_TYPEREF: {
+                std::uint32_t reference[MONO_TYPEREF_SIZE];
+                mono_metadata_decode_row(mono_image_get_table_info(image, MONO_TABLE_TYPEREF),
+                                         static_cast<int>(index - 1), reference, MONO_TYPEREF_SIZE);
+                const std::uint32_t scope = reference[MONO_TYPEREF_SCOPE];
+                if ((scope & MONO_RESOLUTION_SCOPE_MASK) != MONO_RESOLUTION_SCOPE_ASSEMBLYREF) return {};
+                const std::uint32_t nameIndex = mono_metadata_decode_row_col(
+                    mono_image_get_table_info(image, MONO_TABLE_ASSEMBLYREF),
+                    static_cast<int>((scope >> MONO_RESOLUTION_SCOPE_BITS) - 1), MONO_ASSEMBLYREF_NAME);
+                const std::string assembly = mono_metadata_string_heap(image, nameIndex);
+                MonoImage* next = ImageNamed(assembly);
+                if (next == nullptr) return assembly;
+                const std::string space = mono_metadata_string_heap(image, reference[MONO_TYPEREF_NAMESPACE]);
+                const std::string name = mono_metadata_string_heap(image, reference[MONO_TYPEREF_NAME]);
+                image = next;
+                row = TypeDefRow(image, space, name);
+                continue;
+            }
+            default:
+                return {};  // a generic base class: not followed
+        }
+    }
+    return {};
 }
 
 MonoClass* MonoRuntimeDomain::ClassOfFullName(std::string_view r_fullName) const {

@@ -80,6 +80,7 @@ public:
     TypeHandle FindType(std::string_view r_fullName) const override;
     TypeHandle FindType(AssemblyHandle r_assembly, std::string_view r_fullName) const override;
     AssemblyHandle AssemblyOf(TypeHandle r_type) const override;
+    std::string MissingAssemblyOf(AssemblyHandle r_assembly, std::string_view r_fullName) const override;
     std::string FullName(TypeHandle r_type) const override;
     TypeKind Kind(TypeHandle r_type) const override;
     TypeHandle BaseType(TypeHandle r_type) const override;

@@ -271,3 +271,29 @@ TEST_F(OnMono, ThreadsTheHostStartsAreAttachedBeforeTheirFirstJob) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnMono, AClassWhoseBaseClassLivesInAnAssemblyNeverLoadedNamesThatAssembly) {
+    // DllNearDerived's classes derive from classes of DllFarBase, which the host is not given.
+    ASSERT_TRUE(Table("Load", {Managed("DllNearDerived.dll"), core::Value()}).hit);
+    EXPECT_EQ(Call("GAME.NearEntry", "Hello").result, core::Value("near")) << "the rest of the assembly serves";
+    for (const char* type : {"GAME.NearChild", "GAME.NearComponent"}) {
+        // The runtime finds no class at the first lookup and a broken one at the next: both say why.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(std::string(type) + " attempt " + std::to_string(attempt));
+            log.Clear();
+            EXPECT_FALSE(Table("Instantiate", {type, core::Value()}).hit);
+            const std::string expected = std::string("System.TypeLoadException: ClrController.Instantiate: ") + type +
+                                         " 无法实例化：其基类所在的程序集 DllFarBase 未加载";
+            EXPECT_TRUE(log.Contains(expected)) << ::testing::PrintToString(Errors());
+        }
+    }
+    log.Clear();
+    auto unknown = Table("Instantiate", {"GAME.Nowhere", core::Value()});
+    EXPECT_TRUE(unknown.hit);
+    EXPECT_TRUE(unknown.result.IsNone());
+    EXPECT_TRUE(Errors().empty()) << "a class that does not exist is still none without a line";
+}
+
+}  // namespace
