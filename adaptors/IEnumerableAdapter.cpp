@@ -52,7 +52,8 @@ std::shared_ptr<System::Generic::IEnumeratorT<platform::clr::Value>> IEnumerable
         *m_appdomain, AdaptorMethods(*m_appdomain, m_instance).Call(m_methodGetEnumeratorObject),
         "System.Collections.Generic.IEnumerator`1[System.Object]");
     if (!enumerator) return nullptr;
-    return std::make_shared<Adaptor>(*m_appdomain, std::move(enumerator));
+    return NonGenericEnumerator::Face<System::Generic::IEnumeratorT<platform::clr::Value>>(
+        *m_appdomain, enumerator, [&] { return std::make_shared<Adaptor>(*m_appdomain, enumerator); });
 }
 
 }  // namespace IL

@@ -90,13 +90,15 @@ public:
     static platform::clr::MethodHandle NonGenericGetEnumerator(const AdaptorMethods& r_methods) {
         return r_methods.ExactOr("GetEnumerator", "System.Collections.IEnumerable.GetEnumerator", 0);
     }
-    // The enumerator of T that r_getEnumerator gives, as host code walks it; none for none.
+    // The enumerator of T that r_getEnumerator gives, as host code walks it (NonGenericEnumerator's
+    // rules); none for none.
     static std::shared_ptr<System::Generic::IEnumeratorT<Item>> EnumeratorOf(
         const AdaptorMethods& r_methods, platform::clr::MethodHandle r_getEnumerator) {
         platform::clr::ManagedRef enumerator =
             AdaptorResults::Enumerator(r_methods.domain(), r_methods.Call(r_getEnumerator), E::EnumeratorInterface());
         if (!enumerator) return nullptr;
-        return std::make_shared<Adaptor>(r_methods.domain(), std::move(enumerator));
+        return NonGenericEnumerator::Face<System::Generic::IEnumeratorT<Item>>(
+            r_methods.domain(), enumerator, [&] { return std::make_shared<Adaptor>(r_methods.domain(), enumerator); });
     }
 
     static std::string Name() { return HostType::Generic("IL.IEnumerableTAdapter`1", {T::Managed()}); }

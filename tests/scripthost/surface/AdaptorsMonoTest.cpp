@@ -100,6 +100,21 @@ TEST_F(AdaptorsOnMono, HostCodeEnumeratesAnInterpretedSequenceAndStepsItsIterato
     EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
 }
 
+TEST_F(AdaptorsOnMono, AnInterpretedEnumeratorReachesHostCodeAsItsOneInstanceObjectAndStepsGuarded) {
+    std::shared_ptr<System::IEnumerator> walk = Wrap<IL::IEnumerableAdapter>("faulty")->GetEnumerator();
+    auto routine = std::dynamic_pointer_cast<IL::RoutineAdapter::Adaptor>(walk);
+    ASSERT_NE(routine, nullptr) << "an iterator's enumerator is the routine adaptor's instance object";
+    core::Value again = IL::HostSideObjects::Of(ClrController::appDomain(), routine->ILInstance());
+    EXPECT_EQ(again.TryHost<IL::AdaptorObject>(), routine) << "the one the cache keeps for the instance";
+    EXPECT_TRUE(walk->MoveNext());
+    EXPECT_EQ(walk->Current(), Value(1));
+    EXPECT_FALSE(walk->MoveNext()) << "the step that throws ends the walk instead of reaching host code";
+    const std::vector<std::string> errors = log().Texts(platform::log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("the walk broke\n"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("at GAME.Faulty"), std::string::npos) << errors[0];
+}
+
 TEST_F(AdaptorsOnMono, HostCodeEditsInterpretedListsThroughTheirOwnMembers) {
     auto names = Wrap<IL::IListTAdapter<words::Text>>("names");
     names->Add(Value("ann"));
