@@ -1,8 +1,10 @@
 // Call bindings of Engine.ScriptBehaviour: an interpreted script component reaches its host
-// component (ScriptBehaviourAdapter::Adaptor) by the number it was given when added. A component
-// made outside a scene object has none, and every route fails with a null reference. Failures
-// reach the interpreted caller wrapped (ScriptRoute). Frame routines run on the host component
-// (ScriptRoutine).
+// component (ScriptBehaviourAdapter::Adaptor) by the number it was given when added, or, made with
+// new, by the number its constructor got for a host component of no scene object (Bind). That one
+// takes timed calls, which never come due (no frames reach it); it has no scene object, so lookups
+// from it fail with a null reference, and so do frame routines, which would never take a step.
+// Failures reach the interpreted caller wrapped (ScriptRoute). Frame routines run on the host
+// component (ScriptRoutine).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,8 +14,10 @@
 #include "platform/clr/InternalCallTable.h"
 #include "platform/clr/ManagedThrow.h"
 #include "platform/engine/SceneObject.h"
+#include "scripthost/ClrController.h"
 #include "scripthost/HostHandles.h"
 #include "scripthost/ManagedSceneObject.h"
+#include "scripthost/ScriptRegistries.h"
 #include "scripthost/ScriptRoute.h"
 
 namespace Engine {
@@ -33,9 +37,21 @@ decltype(auto) OnComponent(std::int64_t r_component, F&& r_route) {
     return IL::ScriptRoute::Run([&]() -> decltype(auto) { return r_route(Require(r_component)); });
 }
 
+// The managed object owns this host component (its finalizer lets the number go), so the component
+// holds the instance weakly: a strong reference would keep both alive for good.
+std::int64_t Bind(platform::clr::ManagedRef r_self) {
+    platform::clr::Domain& domain = IL::ClrController::appDomain();
+    auto component = std::make_shared<Adaptor>();
+    component->OnInitialize(domain, r_self.Weak());
+    if (IL::ScriptRegistries* registries = IL::ScriptRegistries::Find(domain))
+        registries->adaptorInstances().Bind(r_self, component);
+    return IL::HostHandles::Take(std::move(component));
+}
+
 std::int64_t GameObjectOf(std::int64_t r_component) {
     return OnComponent(r_component, [](Adaptor& r_adaptor) -> std::int64_t {
-        return r_adaptor.alive() ? IL::ManagedSceneObject::Take(r_adaptor.sceneObject()) : 0;
+        return r_adaptor.alive() && r_adaptor.onSceneObject() ? IL::ManagedSceneObject::Take(r_adaptor.sceneObject())
+                                                              : 0;
     });
 }
 
@@ -74,6 +90,8 @@ bool IsInvokingNamed(std::int64_t r_component, std::string r_methodName) {
 
 std::int64_t StartRoutine(std::int64_t r_component, platform::clr::ManagedRef r_routine) {
     return OnComponent(r_component, [&](Adaptor& r_adaptor) {
+        if (!r_adaptor.onSceneObject())
+            throw platform::clr::ManagedThrow::NullReference("Object reference not set to an instance of an object.");
         return static_cast<std::int64_t>(IL::ScriptRoutine::Start(r_adaptor, r_routine));
     });
 }
@@ -98,6 +116,7 @@ using platform::clr::BindInternalCall;
 using platform::clr::InternalCallRow;
 
 const InternalCallRow g_rows[] = {
+    {"Engine.ScriptBehaviour::Bind", BindInternalCall<&Bind>()},
     {"Engine.ScriptBehaviour::GameObjectOf", BindInternalCall<&GameObjectOf>()},
     {"Engine.ScriptBehaviour::IsEnabled", BindInternalCall<&IsEnabled>()},
     {"Engine.ScriptBehaviour::SetEnabled", BindInternalCall<&SetEnabled>()},

@@ -120,6 +120,8 @@ public:
     std::int64_t LiveReferences() const override;
 
     std::uint32_t Duplicate(std::uint32_t r_handle) override;
+    // The fake has no collector: a weak handle keeps its object like any other.
+    std::uint32_t DuplicateWeak(std::uint32_t r_handle) override { return Duplicate(r_handle); }
     void Release(std::uint32_t r_handle) noexcept override;
     bool SameObject(std::uint32_t r_a, std::uint32_t r_b) const override;
     std::int32_t IdentityHash(std::uint32_t r_handle) const override;

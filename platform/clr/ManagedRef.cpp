@@ -5,10 +5,25 @@
 namespace platform::clr {
 
 ManagedRef::ManagedRef(const ManagedRef& r_other)
-    : m_owner(r_other.m_owner), m_handle(m_owner != nullptr ? m_owner->Duplicate(r_other.m_handle) : 0) {}
+    : m_owner(r_other.m_owner),
+      m_handle(m_owner == nullptr ? 0
+               : r_other.m_weak   ? m_owner->DuplicateWeak(r_other.m_handle)
+                                  : m_owner->Duplicate(r_other.m_handle)),
+      m_weak(r_other.m_weak) {}
 
 ManagedRef::ManagedRef(ManagedRef&& r_other) noexcept
-    : m_owner(std::exchange(r_other.m_owner, nullptr)), m_handle(std::exchange(r_other.m_handle, 0)) {}
+    : m_owner(std::exchange(r_other.m_owner, nullptr)),
+      m_handle(std::exchange(r_other.m_handle, 0)),
+      m_weak(std::exchange(r_other.m_weak, false)) {}
+
+ManagedRef ManagedRef::Weak() const {
+    ManagedRef weak;
+    if (m_owner == nullptr) return weak;
+    weak.m_owner = m_owner;
+    weak.m_handle = m_owner->DuplicateWeak(m_handle);
+    weak.m_weak = true;
+    return weak;
+}
 
 ManagedRef& ManagedRef::operator=(const ManagedRef& r_other) {
     if (this != &r_other) *this = ManagedRef(r_other);
@@ -20,6 +35,7 @@ ManagedRef& ManagedRef::operator=(ManagedRef&& r_other) noexcept {
         Reset();
         m_owner = std::exchange(r_other.m_owner, nullptr);
         m_handle = std::exchange(r_other.m_handle, 0);
+        m_weak = std::exchange(r_other.m_weak, false);
     }
     return *this;
 }
@@ -28,6 +44,7 @@ void ManagedRef::Reset() noexcept {
     if (m_owner != nullptr) m_owner->Release(m_handle);
     m_owner = nullptr;
     m_handle = 0;
+    m_weak = false;
 }
 
 std::int32_t ManagedRef::IdentityHash() const { return m_owner != nullptr ? m_owner->IdentityHash(m_handle) : 0; }

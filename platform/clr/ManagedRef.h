@@ -11,6 +11,9 @@ namespace platform::clr {
 class ReferenceOwner {
 public:
     virtual std::uint32_t Duplicate(std::uint32_t r_handle) = 0;
+    // A handle to the same object that does not keep it alive: the collector clears it once
+    // nothing else does. Released like any other.
+    virtual std::uint32_t DuplicateWeak(std::uint32_t r_handle) = 0;
     virtual void Release(std::uint32_t r_handle) noexcept = 0;
     virtual bool SameObject(std::uint32_t r_a, std::uint32_t r_b) const = 0;
     virtual std::int32_t IdentityHash(std::uint32_t r_handle) const = 0;
@@ -22,6 +25,11 @@ protected:
 // A strong reference to one managed object, held through a GC handle. Copies take a handle of
 // their own; the handle is freed with the last copy's destruction, from any thread. Equality and
 // hashing follow the object's identity (the handle's target), not the handle.
+//
+// Weak() gives a reference that does not keep the object alive, for a host object that the
+// managed object itself owns (a strong one would be a cycle the collector cannot see through).
+// Its copies are weak too. It reads like a strong one while the object lives, which its holder
+// must make sure of: once the object is gone it stands for no object.
 class ManagedRef {
 public:
     ManagedRef() noexcept = default;
@@ -35,6 +43,8 @@ public:
 
     void Reset() noexcept;
     bool IsNull() const noexcept { return m_owner == nullptr; }
+    ManagedRef Weak() const;
+    bool IsWeak() const noexcept { return m_weak; }
     explicit operator bool() const noexcept { return m_owner != nullptr; }
 
     // The runtime's identity hash of the object (stable while the object lives); 0 for a null ref.
@@ -48,6 +58,7 @@ public:
 private:
     ReferenceOwner* m_owner = nullptr;
     std::uint32_t m_handle = 0;
+    bool m_weak = false;
 };
 
 }  // namespace platform::clr

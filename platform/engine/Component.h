@@ -29,6 +29,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& sceneObject() const { return *m_sceneObject; }
+    // False for a component that was made on its own and never added to a scene object; such a
+    // component gets no messages and no frames.
+    bool onSceneObject() const { return m_sceneObject != nullptr; }
     // False once the player has carried out this component's destruction.
     bool alive() const { return !m_destroyed; }
     // True from Destroy() on, before it is carried out.

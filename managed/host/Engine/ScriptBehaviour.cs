@@ -7,18 +7,24 @@ namespace Engine
     // The engine's script-component base: an interpreted class deriving it lives on a scene object
     // (SceneObject.AddComponent) behind a host component that passes it the engine's messages by
     // name ("Awake", "Start", "Update", "OnEnable", "OnDisable", "OnDestroy", ...) and runs its
-    // timed calls. One made with new belongs to no scene object: it gets no messages, and its
-    // timed calls and its gameObject fail with a null reference.
+    // timed calls. One made with new gets a host component of no scene object: it takes timed
+    // calls, but no messages or frames reach it, so they never come due; its gameObject is null,
+    // and lookups from it and frame routines fail with a null reference.
     public class ScriptBehaviour : Component
     {
-        // The host component's number, given before the class's constructor runs; 0 when none.
+        // The host component's number: given before the class's constructor runs when the
+        // component is added to a scene object, else taken by the constructor.
         long m_component;
         SceneObject m_gameObject;
         List<Coroutine> m_routines;  // started here, for StopCoroutine by enumerator
 
         internal long component { get { return m_component; } }
 
-        protected ScriptBehaviour() {}
+        // Added to a scene object, the instance was bound to its component before this runs.
+        protected ScriptBehaviour()
+        {
+            if (m_component == 0) m_component = Bind(this);
+        }
 
         // The host component goes on the main thread later.
         ~ScriptBehaviour()
@@ -102,6 +108,9 @@ namespace Engine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool IsRoutineRunning(long r_component, long r_routine);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern long Bind(ScriptBehaviour r_self);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern long GameObjectOf(long r_component);

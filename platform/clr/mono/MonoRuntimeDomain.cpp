@@ -792,6 +792,14 @@ std::uint32_t MonoRuntimeDomain::Duplicate(std::uint32_t r_handle) {
     return mono_gchandle_new(mono_gchandle_get_target(r_handle), 0);
 }
 
+std::uint32_t MonoRuntimeDomain::DuplicateWeak(std::uint32_t r_handle) {
+    EnsureAttached();
+    m_liveReferences.fetch_add(1, std::memory_order_relaxed);
+    // Cleared before the object's finalizer runs, so a finalizer that lets go of the host object
+    // holding this handle never meets a target that is coming back.
+    return mono_gchandle_new_weakref(mono_gchandle_get_target(r_handle), 0);
+}
+
 void MonoRuntimeDomain::Release(std::uint32_t r_handle) noexcept {
     m_liveReferences.fetch_sub(1, std::memory_order_relaxed);
     mono_gchandle_free(r_handle);

@@ -122,6 +122,7 @@ public:
     std::int64_t LiveReferences() const override;
 
     std::uint32_t Duplicate(std::uint32_t r_handle) override;
+    std::uint32_t DuplicateWeak(std::uint32_t r_handle) override;
     void Release(std::uint32_t r_handle) noexcept override;
     bool SameObject(std::uint32_t r_a, std::uint32_t r_b) const override;
     std::int32_t IdentityHash(std::uint32_t r_handle) const override;

@@ -12,8 +12,11 @@
 #include "core/calltable/InterClassHelperAdaptor.h"
 #include "listeners/AScriptBehaviourListener.h"
 #include "platform/engine/SceneObject.h"
+#include "scripthost/AdaptorInstances.h"
 #include "scripthost/ClrController.h"
+#include "scripthost/HostHandles.h"
 #include "scripthost/ManagedSceneObject.h"
+#include "scripthost/ScriptRegistries.h"
 #include "tests/clr/support/ClrFixtures.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/NamedListener.h"
@@ -111,6 +114,36 @@ TEST_F(ScriptComponentsOnMono, TimedCallsRunInTheFramesTheyFallDueAndStopWhenCan
     EXPECT_EQ(Call("IsInvoking", {Value()}), "false") << "a destroyed component takes no timers";
 }
 
+TEST_F(ScriptComponentsOnMono, AComponentMadeWithNewTakesTimedCallsButBelongsToNoSceneObject) {
+    // Of two timers of one name, cancelling by the name stops the older only. The listener
+    // helper's own null-reference text, unwrapped; the engine routes' wrapped.
+    EXPECT_EQ(Call("Loose"),
+              "invoking True, after one cancel True, object none, enabled True, "
+              "lookup System.NullReferenceException: Object reference not set to an instance of an object., "
+              "listener System.NullReferenceException: NullReferenceException: Object reference not set to an "
+              "instance of an object., "
+              "routine System.Exception: Object reference not set to an instance of an object.");
+    Frames(3, 0.5f);
+    EXPECT_EQ(Journal(), "") << "no messages and no frames reach it, so its timers never come due";
+    EXPECT_EQ(Call("LooseInvoking"), "true");
+    EXPECT_TRUE(log().Texts(platform::log::Level::Error).empty());
+}
+
+TEST_F(ScriptComponentsOnMono, ComponentsMadeWithNewAndDroppedGoWithTheirHostComponents) {
+    IL::AdaptorInstances& instances = IL::ScriptRegistries::Of(ClrController::appDomain()).adaptorInstances();
+    const std::size_t before = instances.LiveCount();
+    constexpr int kMade = 20;
+    const Value args[] = {Value(kMade)};
+    const Value alive = ClrController::CallFunction(kDemo, "LooseAliveAfterCollection", {}, args);
+    ASSERT_NE(alive.TryGet<std::int32_t>(), nullptr);
+    // The collector may still see one or two on the stack; a host component holding its instance
+    // would keep all of them.
+    EXPECT_LE(*alive.TryGet<std::int32_t>(), 2);
+    // Their finalizers let the host components go; the main thread destroys them at the next number taken.
+    IL::HostHandles::Release(IL::HostHandles::Take(std::make_shared<int>(0)));
+    EXPECT_LE(instances.LiveCount(), before + 2);
+}
+
 TEST_F(ScriptComponentsOnMono, LookupsFindInterpretedComponentsByTheirRulesForInactiveObjects) {
     platform::engine::SceneObject& root = player().CreateObject("root");
     platform::engine::SceneObject& hidden = player().CreateObject("hidden");
@@ -126,8 +159,7 @@ TEST_F(ScriptComponentsOnMono, FailuresReachInterpretedCodeWrappedWithTheirMessa
     platform::engine::SceneObject& object = player().CreateObject("o");
     EXPECT_EQ(Call("Failures", {Face(object)}),
               "System.Exception: NullReferenceException: GAME.Lonely找不到无参数的构造函数，初始化变量失败, lonely "
-              "left none, "
-              "System.Exception: Object reference not set to an instance of an object.");
+              "left none");
     Frame();
     EXPECT_TRUE(object.components().empty());
 }
