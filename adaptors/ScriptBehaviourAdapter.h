@@ -54,7 +54,8 @@ public:
     static int ParameterCount(MethodType r_kind);
 
     // The host component of one interpreted script component. Made empty by the engine (the add
-    // path) or bound at once (CreateCLRInstance, outside any scene object); until OnInitialize
+    // path) or bound at once, outside any scene object (CreateCLRInstance, and the constructor of
+    // a component made with new, which holds its instance weakly); until OnInitialize
     // gives it its instance, the creation messages it cannot pass on ("Awake", "Start",
     // "OnEnable", "OnDisable") wait in arrival order for OnInitialize() to replay them. Once the
     // component is destroyed, it forwards nothing and its timers are gone. Main thread only.
