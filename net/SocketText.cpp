@@ -17,11 +17,15 @@ core::Bytes SocketText::StringToBytes(std::string_view r_str) {
 }
 
 std::string SocketText::BytesToDotted(const core::Bytes& r_byteArray) {
+    if (!r_byteArray) return {};
+    return BytesToDotted(std::span<const std::uint8_t>(*r_byteArray));
+}
+
+std::string SocketText::BytesToDotted(std::span<const std::uint8_t> r_bytes) {
     std::string text;
-    if (!r_byteArray) return text;
-    text.reserve(r_byteArray->size() * 4);
+    text.reserve(r_bytes.size() * 4);
     char digits[4];
-    for (std::uint8_t byte : *r_byteArray) {
+    for (std::uint8_t byte : r_bytes) {
         const auto end = std::to_chars(digits, digits + sizeof(digits), byte).ptr;
         text.append(digits, end);
         text.push_back(',');

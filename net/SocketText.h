@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,7 @@ public:
     static core::Bytes StringToBytes(std::string_view r_str);
     // Every byte in decimal followed by "," (1, 2, 255 give "1,2,255,"); empty for none or no bytes.
     static std::string BytesToDotted(const core::Bytes& r_byteArray);
+    static std::string BytesToDotted(std::span<const std::uint8_t> r_bytes);
 };
 
 }  // namespace VORODE::SOCKET

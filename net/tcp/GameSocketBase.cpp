@@ -13,7 +13,7 @@ namespace VORODE::SOCKET::TCP {
 GameSocketBase::GameSocketBase() : m_component(std::make_shared<NetComponent>()) {
     m_component->onConnectCallback.Add(
         [gate = m_gate, this](SocketError r_error) { gate->Run([&] { OnConnectCallbackFunc(r_error); }); });
-    m_component->onReceiveCallback.Add([gate = m_gate, this](const std::shared_ptr<const ReceivedBytes>& r_received) {
+    m_component->onReceiveCallback.Add([gate = m_gate, this](const std::shared_ptr<ReceivedBytes>& r_received) {
         gate->Run([&] { OnReceiveCallbackFunc(r_received); });
     });
     m_component->onSendCallback.Add([gate = m_gate, this](bool r_success, const core::Bytes& r_buffer) {
@@ -74,9 +74,8 @@ namespace {
 // is dropped with the call, whether it ran or not, which tells the component it was delivered.
 class ReceiveCall final : public GameThreadMainThreadArgs {
 public:
-    ReceiveCall(std::weak_ptr<HandlerGate> r_gate, GameSocketBase* r_owner,
-                std::shared_ptr<const ReceivedBytes> r_received,
-                void (GameSocketBase::*r_deliver)(const ReceivedBytes&))
+    ReceiveCall(std::weak_ptr<HandlerGate> r_gate, GameSocketBase* r_owner, std::shared_ptr<ReceivedBytes> r_received,
+                void (GameSocketBase::*r_deliver)(ReceivedBytes&))
         : m_gate(std::move(r_gate)), m_owner(r_owner), m_received(std::move(r_received)), m_deliver(r_deliver) {}
 
 protected:
@@ -87,27 +86,27 @@ protected:
 private:
     std::weak_ptr<HandlerGate> m_gate;
     GameSocketBase* m_owner;
-    std::shared_ptr<const ReceivedBytes> m_received;
-    void (GameSocketBase::*m_deliver)(const ReceivedBytes&);
+    std::shared_ptr<ReceivedBytes> m_received;
+    void (GameSocketBase::*m_deliver)(ReceivedBytes&);
 };
 
 }  // namespace
 
-void GameSocketBase::OnReceiveCallbackFunc(const std::shared_ptr<const ReceivedBytes>& r_received) {
+void GameSocketBase::OnReceiveCallbackFunc(const std::shared_ptr<ReceivedBytes>& r_received) {
     if (log() && log_binary())
         for (std::size_t i = 0; i < r_received->ChunkCount(); ++i)
-            LogInfo("TCP收到二进制: " + CONVERT_BYTE_STRING_DOT(r_received->Chunk(i)));
+            LogInfo("TCP收到二进制: " + SocketText::BytesToDotted(r_received->ChunkBytes(i)));
     GameThreadSingleton::instance().RunOnMainThread(
         std::make_shared<ReceiveCall>(m_gate, this, r_received, &GameSocketBase::OnReceiveMainThread));
 }
 
-void GameSocketBase::OnReceiveMainThread(const ReceivedBytes& r_received) {
+void GameSocketBase::OnReceiveMainThread(ReceivedBytes& r_received) {
     // A chunk whose OnReceive throws does not cost the ones after it: they are handed on first,
     // then the first failure goes on up as it would have from a call of its own.
     std::exception_ptr failure;
     for (std::size_t i = 0; i < r_received.ChunkCount(); ++i) {
         try {
-            OnReceive(r_received.Chunk(i));
+            OnReceive(r_received.TakeChunk(i));
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }

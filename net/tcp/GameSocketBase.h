@@ -67,9 +67,9 @@ protected:
 
 private:
     void OnConnectCallbackFunc(SocketError r_socketError);
-    void OnReceiveCallbackFunc(const std::shared_ptr<const ReceivedBytes>& r_received);
+    void OnReceiveCallbackFunc(const std::shared_ptr<ReceivedBytes>& r_received);
     // On the main thread: OnReceive of every chunk of the read, in order.
-    void OnReceiveMainThread(const ReceivedBytes& r_received);
+    void OnReceiveMainThread(ReceivedBytes& r_received);
     void OnSendMsgCallbackFunc(bool r_success, const core::Bytes& r_buffer);
 
     mutable std::mutex m_ipMutex;

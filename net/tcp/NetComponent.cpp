@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <exception>
 #include <span>
 #include <vector>
@@ -27,37 +26,50 @@ struct NetComponent::Attempt {
     std::atomic<bool> claimed{false};
 };
 
-// The receive loop of one connection: its socket and the buffer of the next read. A read that
-// filled at least half of it is handed on in that buffer, and the next read takes a spare one
-// (holders give buffers back when they drop them); a smaller read is copied out into a buffer of
-// its own size and the buffer serves again. So a steady stream reads into the same few buffers
-// with no copy and no allocation of its own, and held memory stays within twice the bytes held.
+// Chunk buffers of kReceiveSize bytes for reads to land in, given back by the holders of their
+// chunks. Up to kKept are kept for later reads; a buffer that its holder grew well beyond the
+// chunk size is let go instead.
+struct NetComponent::ChunkPool {
+    static constexpr std::size_t kKept = 256;
+
+    // Puts a buffer into every empty slot.
+    template <std::size_t N>
+    void Fill(std::array<ReceivedBytes::Chunk, N>& r_slots) {
+        std::scoped_lock lock(m_lock);
+        for (ReceivedBytes::Chunk& slot : r_slots) {
+            if (slot) continue;
+            if (m_spares.empty()) {
+                slot = std::make_unique<std::vector<std::uint8_t>>(kReceiveSize);
+            } else {
+                slot = std::move(m_spares.back());
+                m_spares.pop_back();
+            }
+        }
+    }
+    void GiveBack(ReceivedBytes::Chunk r_buffer) {
+        if (r_buffer->capacity() > 2 * kReceiveSize) return;
+        r_buffer->resize(kReceiveSize);
+        std::scoped_lock lock(m_lock);
+        if (m_spares.size() < kKept) m_spares.push_back(std::move(r_buffer));
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<ReceivedBytes::Chunk> m_spares;
+};
+
+// The receive loop of one connection: its socket and the buffers the next read lands in, one per
+// chunk. A chunk of at least half the chunk size is handed on in its buffer, and its slot takes a
+// fresh one before the next read; a smaller one is copied out into an array of its own size and
+// its buffer serves again, so held memory stays within twice the bytes held.
 // `paused` is set by the completion that found too much held (no receive is outstanding then) and
 // taken back by whichever thread starts the next receive, so at most one is ever outstanding;
 // `reading` belongs to that thread.
 struct NetComponent::ReceiveLoop {
-    static constexpr std::size_t kKeptSpares = 16;
-
-    static std::unique_ptr<std::uint8_t[]> NewBuffer() {
-        return std::make_unique_for_overwrite<std::uint8_t[]>(kReadSize);
-    }
-    std::unique_ptr<std::uint8_t[]> TakeSpare() {
-        std::scoped_lock lock(spareLock);
-        if (spares.empty()) return NewBuffer();
-        std::unique_ptr<std::uint8_t[]> spare = std::move(spares.back());
-        spares.pop_back();
-        return spare;
-    }
-    void GiveBack(std::unique_ptr<std::uint8_t[]> r_buffer) {
-        std::scoped_lock lock(spareLock);
-        if (spares.size() < kKeptSpares) spares.push_back(std::move(r_buffer));
-    }
-
     std::shared_ptr<StreamSocket> socket;
     std::atomic<bool> paused{false};
-    std::unique_ptr<std::uint8_t[]> reading = NewBuffer();
-    std::mutex spareLock;
-    std::vector<std::unique_ptr<std::uint8_t[]>> spares;
+    std::shared_ptr<ChunkPool> pool = std::make_shared<ChunkPool>();
+    std::array<ReceivedBytes::Chunk, kChunksPerRead> reading;
 };
 
 namespace {
@@ -198,12 +210,13 @@ void NetComponent::OnConnectTimeOut(const std::shared_ptr<Attempt>& r_attempt) {
 }
 
 void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {
+    r_loop->pool->Fill(r_loop->reading);
+    std::array<std::span<std::uint8_t>, kChunksPerRead> buffers;
+    for (std::size_t i = 0; i < kChunksPerRead; ++i) buffers[i] = *r_loop->reading[i];
     std::weak_ptr<NetComponent> weak = weak_from_this();
-    r_loop->socket->AsyncReceive(std::span<std::uint8_t>(r_loop->reading.get(), kReadSize),
-                                 [weak, r_loop](std::int32_t r_error, std::size_t r_bytes) {
-                                     if (auto self = weak.lock())
-                                         self->m_gate.Run([&] { self->OnReceiveCompleted(r_loop, r_error, r_bytes); });
-                                 });
+    r_loop->socket->AsyncReceive(buffers, [weak, r_loop](std::int32_t r_error, std::size_t r_bytes) {
+        if (auto self = weak.lock()) self->m_gate.Run([&] { self->OnReceiveCompleted(r_loop, r_error, r_bytes); });
+    });
 }
 
 void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop, std::int32_t r_error,
@@ -231,17 +244,21 @@ void NetComponent::OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop
     }
 }
 
-std::shared_ptr<const ReceivedBytes> NetComponent::TakeReceived(const std::shared_ptr<ReceiveLoop>& r_loop,
-                                                                std::size_t r_bytes) {
-    if (r_bytes >= kReadSize / 2) {
-        auto received =
-            std::make_shared<const ReceivedBytes>(std::move(r_loop->reading), r_bytes, r_loop, weak_from_this());
-        r_loop->reading = r_loop->TakeSpare();
-        return received;
+std::shared_ptr<ReceivedBytes> NetComponent::TakeReceived(const std::shared_ptr<ReceiveLoop>& r_loop,
+                                                          std::size_t r_bytes) {
+    auto received = std::make_shared<ReceivedBytes>(r_loop->pool, weak_from_this());
+    for (std::size_t i = 0, offset = 0; offset < r_bytes; ++i, offset += kReceiveSize) {
+        ReceivedBytes::Chunk& buffer = r_loop->reading[i];
+        const std::size_t size = std::min(kReceiveSize, r_bytes - offset);
+        if (size >= kReceiveSize / 2) {
+            buffer->resize(size);
+            received->Add(std::move(buffer));
+        } else {
+            const auto from = buffer->begin();
+            received->Add(std::make_unique<std::vector<std::uint8_t>>(from, from + static_cast<std::ptrdiff_t>(size)));
+        }
     }
-    auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(r_bytes);
-    std::memcpy(copy.get(), r_loop->reading.get(), r_bytes);
-    return std::make_shared<const ReceivedBytes>(std::move(copy), r_bytes, nullptr, weak_from_this());
+    return received;
 }
 
 void NetComponent::ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop) {
@@ -263,19 +280,29 @@ void NetComponent::Delivered(std::size_t r_bytes) {
     if (loop && loop->paused.exchange(false)) m_gate.Run([&] { StartReceive(loop); });
 }
 
-ReceivedBytes::ReceivedBytes(std::unique_ptr<std::uint8_t[]> r_data, std::size_t r_size,
-                             std::shared_ptr<NetComponent::ReceiveLoop> r_loop, std::weak_ptr<NetComponent> r_component)
-    : m_data(std::move(r_data)), m_size(r_size), m_loop(std::move(r_loop)), m_component(std::move(r_component)) {}
+ReceivedBytes::ReceivedBytes(std::shared_ptr<NetComponent::ChunkPool> r_pool, std::weak_ptr<NetComponent> r_component)
+    : m_pool(std::move(r_pool)), m_component(std::move(r_component)) {}
 
 ReceivedBytes::~ReceivedBytes() {
-    if (m_loop) m_loop->GiveBack(std::move(m_data));
+    for (std::size_t i = 0; i < m_count; ++i)
+        if (m_chunks[i] && m_chunks[i]->capacity() >= NetComponent::kReceiveSize)
+            m_pool->GiveBack(std::move(m_chunks[i]));
     if (auto component = m_component.lock()) component->Delivered(m_size);
 }
 
-core::Bytes ReceivedBytes::Chunk(std::size_t r_index) const {
-    const std::uint8_t* from = m_data.get() + r_index * NetComponent::kReceiveSize;
-    const std::size_t size = std::min(NetComponent::kReceiveSize, m_size - r_index * NetComponent::kReceiveSize);
-    return std::make_shared<std::vector<std::uint8_t>>(from, from + size);
+void ReceivedBytes::Add(Chunk r_chunk) {
+    m_size += r_chunk->size();
+    m_chunks[m_count++] = std::move(r_chunk);
+}
+
+core::Bytes ReceivedBytes::TakeChunk(std::size_t r_index) {
+    Chunk chunk = std::move(m_chunks[r_index]);
+    if (!chunk) return nullptr;
+    // A chunk buffer goes back to the pool when its last holder lets go; one copied out is freed.
+    if (chunk->capacity() < NetComponent::kReceiveSize) return core::Bytes(std::move(chunk));
+    return core::Bytes(chunk.release(), [pool = m_pool](std::vector<std::uint8_t>* r_buffer) {
+        pool->GiveBack(ReceivedBytes::Chunk(r_buffer));
+    });
 }
 
 bool NetComponent::SendBuffer(const core::Bytes& r_buffer) {

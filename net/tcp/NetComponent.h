@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,7 @@ public:
     // fast peer costs one system call per 64 KiB rather than per chunk.
     static constexpr std::size_t kReceiveSize = 4096;
     static constexpr std::size_t kReadSize = 64 << 10;
+    static constexpr std::size_t kChunksPerRead = kReadSize / kReceiveSize;
     static constexpr std::int32_t kSendTimeOutMs = 1000;
     static constexpr std::size_t kPendingLimit = std::size_t{4} << 20;
     static constexpr std::size_t kResumeBelow = kPendingLimit / 4 * 3;
@@ -60,7 +63,7 @@ public:
 
     SocketEvent<SocketError> onConnectCallback;
     // One read's bytes, in arrival order (raised on the I/O thread, one read outstanding at a time).
-    SocketEvent<const std::shared_ptr<const ReceivedBytes>&> onReceiveCallback;
+    SocketEvent<const std::shared_ptr<ReceivedBytes>&> onReceiveCallback;
     SocketEvent<bool, const core::Bytes&> onSendCallback;
 
     // A numeric address, or a host name looked up here (blocking).
@@ -79,6 +82,7 @@ public:
 private:
     friend class ReceivedBytes;
     struct Attempt;
+    struct ChunkPool;
     struct ReceiveLoop;
 
     void OnConnectedCompleted(const std::shared_ptr<Attempt>& r_attempt, SocketError r_error);
@@ -87,7 +91,7 @@ private:
     // After a read was handed on: the next receive, or a pause while too much is held.
     void ReceiveMore(const std::shared_ptr<ReceiveLoop>& r_loop);
     // The read just completed, as its holder gets it.
-    std::shared_ptr<const ReceivedBytes> TakeReceived(const std::shared_ptr<ReceiveLoop>& r_loop, std::size_t r_bytes);
+    std::shared_ptr<ReceivedBytes> TakeReceived(const std::shared_ptr<ReceiveLoop>& r_loop, std::size_t r_bytes);
     // Any thread: r_bytes of a read have been dropped by their holder.
     void Delivered(std::size_t r_bytes);
     void OnReceiveCompleted(const std::shared_ptr<ReceiveLoop>& r_loop, std::int32_t r_error, std::size_t r_bytes);
@@ -105,26 +109,33 @@ private:
     std::atomic<std::size_t> m_pending{0};
 };
 
-// The bytes of one read, handed on as chunks of at most NetComponent::kReceiveSize bytes, each a
-// new array of exactly its length. Dropping the last reference gives the read's buffer back to
-// its connection and counts the bytes as delivered (whether or not they were handed on).
+// The bytes of one read, as chunks of at most NetComponent::kReceiveSize bytes, each to be handed
+// on once as an array of exactly its length. A read lands in its chunks' buffers directly, and a
+// buffer goes back to its connection for later reads once the last holder of its chunk lets go,
+// so a steady stream allocates and copies nothing of its own. Dropping this counts the read's
+// bytes as delivered, whether or not every chunk was handed on.
 class ReceivedBytes {
 public:
-    // r_loop: the connection whose read buffer r_data is (none for a buffer of exactly r_size).
-    ReceivedBytes(std::unique_ptr<std::uint8_t[]> r_data, std::size_t r_size,
-                  std::shared_ptr<NetComponent::ReceiveLoop> r_loop, std::weak_ptr<NetComponent> r_component);
+    using Chunk = std::unique_ptr<std::vector<std::uint8_t>>;
+
+    ReceivedBytes(std::shared_ptr<NetComponent::ChunkPool> r_pool, std::weak_ptr<NetComponent> r_component);
     ~ReceivedBytes();
     ReceivedBytes(const ReceivedBytes&) = delete;
     ReceivedBytes& operator=(const ReceivedBytes&) = delete;
 
+    // Appends the next chunk.
+    void Add(Chunk r_chunk);
     std::size_t size() const { return m_size; }
-    std::size_t ChunkCount() const { return (m_size + NetComponent::kReceiveSize - 1) / NetComponent::kReceiveSize; }
-    core::Bytes Chunk(std::size_t r_index) const;
+    std::size_t ChunkCount() const { return m_count; }
+    std::span<const std::uint8_t> ChunkBytes(std::size_t r_index) const { return *m_chunks[r_index]; }
+    // The chunk, once; none after that.
+    core::Bytes TakeChunk(std::size_t r_index);
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_data;
-    std::size_t m_size;
-    std::shared_ptr<NetComponent::ReceiveLoop> m_loop;
+    std::array<Chunk, NetComponent::kChunksPerRead> m_chunks;
+    std::size_t m_count = 0;
+    std::size_t m_size = 0;
+    std::shared_ptr<NetComponent::ChunkPool> m_pool;
     std::weak_ptr<NetComponent> m_component;
 };
 

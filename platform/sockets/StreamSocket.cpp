@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "platform/sockets/AsioContext.h"
 #include "platform/sockets/SocketErrorNumber.h"
@@ -79,9 +80,12 @@ Continuation(Handler) -> Continuation<Handler>;
 
 }  // namespace
 
-void StreamSocket::AsyncReceive(std::span<std::uint8_t> r_buffer, ReceiveHandler r_done) {
+void StreamSocket::AsyncReceive(std::span<const std::span<std::uint8_t>> r_buffers, ReceiveHandler r_done) {
+    std::vector<asio::mutable_buffer> buffers;
+    buffers.reserve(r_buffers.size());
+    for (std::span<std::uint8_t> buffer : r_buffers) buffers.emplace_back(buffer.data(), buffer.size());
     std::scoped_lock lock(m_state->mutex);
-    m_state->socket.async_read_some(asio::buffer(r_buffer.data(), r_buffer.size()),
+    m_state->socket.async_read_some(std::move(buffers),
                                     Continuation{[self = shared_from_this(), done = std::move(r_done)](
                                                      const std::error_code& r_error, std::size_t r_bytes) {
                                         // The end of the stream is no failure: the peer closed, and 0 bytes say so.

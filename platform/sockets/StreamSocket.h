@@ -37,9 +37,10 @@ public:
     void SetSendTimeout(std::chrono::milliseconds r_timeout);
 
     void AsyncConnect(const IpEndPoint& r_remote, ConnectHandler r_done);
-    // Reads what has arrived, at most r_buffer's size; 0 bytes with code 0 means the peer closed.
-    // r_buffer must stay valid until the handler runs.
-    void AsyncReceive(std::span<std::uint8_t> r_buffer, ReceiveHandler r_done);
+    // Reads what has arrived into the buffers, filling them in turn, at most their total size; 0
+    // bytes with code 0 means the peer closed. The buffers' memory must stay valid until the
+    // handler runs (the list itself need not).
+    void AsyncReceive(std::span<const std::span<std::uint8_t>> r_buffers, ReceiveHandler r_done);
     // Queues the whole buffer; the socket keeps it (no copy) until the handler has run.
     void AsyncSend(Buffer r_buffer, SendHandler r_done);
 

@@ -294,6 +294,40 @@ TEST_F(TcpSocketTest, ASocketDroppedWhileDataArrivesCallsNothingAfterwards) {
     EXPECT_EQ(peer.Read(1, std::chrono::milliseconds(2000)).size(), 0u) << "the connection is closed with its socket";
 }
 
+// A socket whose OnReceive throws for the first chunk it gets.
+class ThrowingSocket final : public VORODE::SOCKET::TCP::GameSocketBase {
+public:
+    ~ThrowingSocket() override { CloseGate(); }
+    void OnConnectCallback(SocketError r_error) override { connected = r_error == SocketError::Success; }
+    void OnSendMsgCallback(bool, const core::Bytes&) override {}
+    void OnReceive(const core::Bytes& r_buffer) override {
+        received.insert(received.end(), r_buffer->begin(), r_buffer->end());
+        if (++chunks == 1) throw std::runtime_error("the first chunk is refused");
+    }
+    std::atomic<bool> connected{false};
+    std::vector<std::uint8_t> received;
+    int chunks = 0;
+};
+
+// Chunks of one read go to the main thread together: one whose OnReceive throws costs none of
+// those after it, and the failure still reaches the frame that ran it.
+TEST_F(TcpSocketTest, AChunkWhoseReceiverThrowsCostsNoneOfTheChunksAfterIt) {
+    auto socket = std::make_shared<ThrowingSocket>();
+    socket->SetIp("127.0.0.1");
+    socket->SetPort(peer.port());
+    socket->ConnectAsync();
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(FramesUntil([&] { return socket->connected.load(); }));
+    // One write of a few chunks, which the socket reads at once.
+    const std::vector<std::uint8_t> sent = Pattern(3 * 4096 + 100);
+    peer.Write(sent);
+    ASSERT_TRUE(FramesUntil([&] { return socket->received.size() == sent.size(); }));
+    EXPECT_EQ(socket->received, sent);
+    EXPECT_GE(socket->chunks, 4);
+    EXPECT_TRUE(Logged("the first chunk is refused"));
+    EXPECT_EQ(socket->PendingReceiveBytes(), 0u);
+}
+
 // Connect time-outs, with the delayed-call checker's passes stepped by the test.
 class TcpTimeOutTest : public TcpSocketTest {
 protected:
