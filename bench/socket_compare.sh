@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # TCP receive to the main thread beside a plain loopback pair on the same bytes (64 KiB reads on
 # the same thread), in interleaved rounds under the same load, and the memory a 64 MiB flood holds.
-# The main thread runs frames back to back, as the host's loop does with no frame rate set; at a
-# set rate, received bytes wait for the next frame on top of what is measured here.
+# The main thread runs frames back to back, yielding between them (a game loop with no frame cap);
+# at a set frame rate, received bytes wait for the next frame on top of what is measured here.
 # Prints one line per path: path, ours, peer, ratio (medians of the rounds' real times).
 #   bench/socket_compare.sh [build dir] [rounds]
 set -euo pipefail

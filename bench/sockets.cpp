@@ -4,8 +4,8 @@
 //   cell's receiver on the main thread (chunks of at most 4096 bytes, each checked against what
 //   was sent); BM_TcpPlainPairReceive: the same burst read by a plain socket with 64 KiB reads on
 //   the same thread, checked the same way. In both the peer writes on a thread started before the
-//   timing, and the main thread waits for the bytes: ours runs frames back to back, each with its
-//   real elapsed time (the host's loop with no frame rate set), the plain socket blocks in its read.
+//   timing, and the main thread waits for the bytes: ours runs frames back to back (yielding between
+//   them), each with its real elapsed time, the plain socket blocks in its read.
 // - BM_TcpFloodHeldForTheMainThread: a peer sending 64 MiB at a main thread that runs no frame;
 //   how much the process grew by and how much is held when the peer can send no more, then every
 //   byte delivered in order once frames run.
@@ -88,9 +88,10 @@ public:
 };
 
 // Runs frames until r_done holds (false after 10 s), back to back and each with the real time
-// since the last, as the host's loop runs them when no frame rate is set ("fps" 0). A paced loop
-// would add its wait for the next frame to every figure (at 60 frames a second, up to 16.7 ms
-// before received bytes reach the game), which a plain socket blocked in its read doesn't have.
+// since the last, as a game loop with no frame cap does, yielding the processor between frames so
+// that the peer's and the I/O threads get a turn on a busy machine. A paced loop would add its
+// wait for the next frame to every figure (at 60 frames a second, up to 16.7 ms before received
+// bytes reach the game), which a plain socket blocked in its read doesn't have.
 class FrameLoop {
 public:
     explicit FrameLoop(platform::engine::Player& r_player) : m_player(r_player) {}
@@ -102,6 +103,7 @@ public:
             if (now > deadline) return false;
             m_player.RunFrame(std::chrono::duration<float>(now - m_last).count());
             m_last = now;
+            std::this_thread::yield();
         }
         return true;
     }
