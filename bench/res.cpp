@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,7 +97,9 @@ void BM_OpenPlainBundle(benchmark::State& r_state) { LoadAndUnload(r_state, "");
 
 // The floors the two opens are held to: the bundle file's XXTEA decipher alone (in place, in a
 // buffer kept from the last round, as the cipher's own cost), and a plain read of the same file
-// into a buffer kept from the last round.
+// into a buffer kept from the last round. That buffer starts on a page: the kernel's copy is at
+// its fastest there, while a destination a few bytes into a page (where the allocator puts large
+// vectors) takes the copy's slow path, which would make the floor three times too low.
 void BM_DecipherAlone(benchmark::State& r_state) {
     const auto mib = static_cast<std::size_t>(r_state.range(0));
     Folder folder(mib, kKey);
@@ -116,21 +120,31 @@ void BM_ReadPlainFile(benchmark::State& r_state) {
     const auto mib = static_cast<std::size_t>(r_state.range(0));
     Folder folder(mib, "");
     const std::string path = folder.dir / "big_ab";
-    std::vector<std::uint8_t> buffer;
+    struct Free {
+        void operator()(std::uint8_t* r_at) const { std::free(r_at); }
+    };
+    const std::size_t capacity = (mib * kMiB + 4095 + 4096) / 4096 * 4096;  // the file and its header
+    std::unique_ptr<std::uint8_t, Free> buffer(static_cast<std::uint8_t*>(std::aligned_alloc(4096, capacity)));
+    std::memset(buffer.get(), 0, capacity);  // its pages in place before the first round
     for (auto _ : r_state) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat info {};
         ::fstat(fd, &info);
-        buffer.resize(static_cast<std::size_t>(info.st_size));
+        const auto size = static_cast<std::size_t>(info.st_size);
+        if (size > capacity) {
+            ::close(fd);
+            r_state.SkipWithError("file larger than the buffer");
+            break;
+        }
         std::size_t filled = 0;
-        while (filled < buffer.size()) {
-            const ssize_t count = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        while (filled < size) {
+            const ssize_t count = ::read(fd, buffer.get() + filled, size - filled);
             if (count <= 0) break;
             filled += static_cast<std::size_t>(count);
         }
         ::close(fd);
-        if (filled != buffer.size()) r_state.SkipWithError("short read");
-        benchmark::DoNotOptimize(buffer.data());
+        if (filled != size) r_state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.get());
     }
     r_state.SetBytesProcessed(static_cast<std::int64_t>(r_state.iterations() * mib * kMiB));
 }

@@ -32,7 +32,8 @@ std::function<void(const Main&)> g_handOverListener;
 
 core::Bytes BytesOf(const std::shared_ptr<platform::engine::TextAsset>& r_asset) {
     if (!r_asset || r_asset->bytes().empty()) return nullptr;
-    return std::make_shared<std::vector<std::uint8_t>>(r_asset->bytes());
+    const auto bytes = r_asset->bytes();
+    return std::make_shared<std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
 }
 
 }  // namespace

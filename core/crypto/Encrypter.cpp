@@ -1,7 +1,5 @@
 #include "core/crypto/Encrypter.h"
 
-#include <cstring>
-
 #include "core/crypto/EncrypterInter.h"
 #include "platform/engine/LargeBuffers.h"
 
@@ -15,11 +13,11 @@ Bytes Encrypter::Encrypt(const Bytes& r_buffer, std::string_view r_key) {
 
 Bytes Encrypter::Decrypt(const Bytes& r_buffer, std::string_view r_key) {
     if (!r_buffer || r_buffer->empty() || r_key.empty()) return r_buffer;
-    // Deciphered in place in a copy, which for a large buffer is one taken back from an earlier
-    // use, so that a bundle's open does not fault in fresh pages every time.
+    // Deciphered into a new buffer, which for a large buffer is one taken back from an earlier
+    // use, so that a bundle's open does not fault in fresh pages every time; the first round
+    // reads the given buffer, so there is no copy before it.
     Bytes plain = platform::engine::LargeBuffers::Take(r_buffer->size());
-    std::memcpy(plain->data(), r_buffer->data(), r_buffer->size());
-    if (!EncrypterInter::DecryptInPlace(*plain, EncrypterInter::FixKey(r_key))) return nullptr;
+    if (!EncrypterInter::DecryptInto(*r_buffer, *plain, EncrypterInter::FixKey(r_key))) return nullptr;
     return plain;
 }
 

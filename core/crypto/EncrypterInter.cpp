@@ -84,52 +84,85 @@ void Encipher(std::uint8_t* r_words, std::size_t r_count, const EncrypterInter::
     } while (--rounds != 0);
 }
 
-void Decipher(std::uint8_t* r_words, std::size_t r_count, const EncrypterInter::Key& r_key) {
-    if (r_count < 2) return;
+// One deciphering round over the n + 1 words. The words as the previous round left them are read
+// from r_in and the round's results written to r_out: the same buffer for every round of an
+// in-place decipher, the ciphertext itself for the first round of a copying one, so that the copy
+// costs no pass of its own (the chain, not the memory, sets the pace). The one word the round
+// reads after writing it, v[n] in its last step, comes from r_out.
+inline std::uint32_t DecipherRound(const std::uint8_t* r_in, std::uint8_t* r_out, std::size_t r_n, std::uint32_t r_sum,
+                                   std::uint32_t r_y, const EncrypterInter::Key& r_key) {
+    const std::uint32_t e = (r_sum >> 2) & 3;
+    const std::uint32_t k[4] = {r_key[e], r_key[e ^ 1], r_key[e ^ 2], r_key[e ^ 3]};
+    const std::uint32_t sum = r_sum;  // a register for the unrolled steps
+    std::uint32_t y = r_y;
+    std::size_t at = 4 * r_n;               // byte offset of v[p]
+    std::uint32_t x = LoadWord(r_in + at);  // v[p] as the previous round left it
+    std::uint32_t z;
+    std::size_t p = r_n;
+    // Steps down to the next p with p & 3 == 3, so that the unrolled steps below see the key
+    // words in a fixed order.
+    for (; p > 0 && (p & 3) != 3; --p, at -= 4) {
+        z = LoadWord(r_in + at - 4);
+        y = x - Mix(sum, y, z, k[p & 3]);
+        StoreWord(r_out + at, y);
+        x = z;
+    }
+    for (; p >= 7; p -= 4, at -= 16) {
+        z = LoadWord(r_in + at - 4);
+        y = x - Mix(sum, y, z, k[3]);
+        StoreWord(r_out + at, y);
+        x = LoadWord(r_in + at - 8);
+        y = z - Mix(sum, y, x, k[2]);
+        StoreWord(r_out + at - 4, y);
+        z = LoadWord(r_in + at - 12);
+        y = x - Mix(sum, y, z, k[1]);
+        StoreWord(r_out + at - 8, y);
+        x = LoadWord(r_in + at - 16);
+        y = z - Mix(sum, y, x, k[0]);
+        StoreWord(r_out + at - 12, y);
+    }
+    for (; p > 0; --p, at -= 4) {
+        z = LoadWord(r_in + at - 4);
+        y = x - Mix(sum, y, z, k[p & 3]);
+        StoreWord(r_out + at, y);
+        x = z;
+    }
+    y = x - Mix(sum, y, LoadWord(r_out + 4 * r_n), k[0]);
+    StoreWord(r_out, y);
+    return y;
+}
+
+// Deciphers the r_count words of r_from into r_words (r_from may be r_words itself).
+void Decipher(const std::uint8_t* r_from, std::uint8_t* r_words, std::size_t r_count,
+              const EncrypterInter::Key& r_key) {
+    if (r_count < 2) {
+        if (r_count == 1 && r_from != r_words) std::memcpy(r_words, r_from, 4);
+        return;
+    }
     const std::size_t n = r_count - 1;
-    std::uint8_t* const last = r_words + 4 * n;
     std::size_t rounds = Rounds(r_count);
     std::uint32_t sum = static_cast<std::uint32_t>(rounds) * kDelta;
-    std::uint32_t y = LoadWord(r_words);
-    do {
-        const std::uint32_t e = (sum >> 2) & 3;
-        const std::uint32_t k[4] = {r_key[e], r_key[e ^ 1], r_key[e ^ 2], r_key[e ^ 3]};
-        std::uint8_t* at = last;
-        std::uint32_t x = LoadWord(at);  // v[p] as the previous round left it
-        std::uint32_t z;
-        std::size_t p = n;
-        // Steps down to the next p with p & 3 == 3, so that the unrolled steps below see the key
-        // words in a fixed order.
-        for (; p > 0 && (p & 3) != 3; --p, at -= 4) {
-            z = LoadWord(at - 4);
-            y = x - Mix(sum, y, z, k[p & 3]);
-            StoreWord(at, y);
-            x = z;
-        }
-        for (; p >= 7; p -= 4, at -= 16) {
-            z = LoadWord(at - 4);
-            y = x - Mix(sum, y, z, k[3]);
-            StoreWord(at, y);
-            x = LoadWord(at - 8);
-            y = z - Mix(sum, y, x, k[2]);
-            StoreWord(at - 4, y);
-            z = LoadWord(at - 12);
-            y = x - Mix(sum, y, z, k[1]);
-            StoreWord(at - 8, y);
-            x = LoadWord(at - 16);
-            y = z - Mix(sum, y, x, k[0]);
-            StoreWord(at - 12, y);
-        }
-        for (; p > 0; --p, at -= 4) {
-            z = LoadWord(at - 4);
-            y = x - Mix(sum, y, z, k[p & 3]);
-            StoreWord(at, y);
-            x = z;
-        }
-        y = x - Mix(sum, y, LoadWord(last), k[0]);
-        StoreWord(r_words, y);
+    std::uint32_t y = DecipherRound(r_from, r_words, n, sum, LoadWord(r_from), r_key);
+    sum -= kDelta;
+    while (--rounds != 0) {
+        y = DecipherRound(r_words, r_words, n, sum, y, r_key);
         sum -= kDelta;
-    } while (--rounds != 0);
+    }
+}
+
+// Cuts the r_count deciphered words in r_words to the plaintext length they store, or empties
+// them and answers false when that length is rejected: it must fall inside the last data word,
+// N - 3 <= m <= N for the N bytes before the length word.
+bool CutToStoredLength(std::vector<std::uint8_t>& r_words, std::size_t r_count) {
+    const std::size_t dataBytes = 4 * r_count - 4;
+    const auto stored = static_cast<std::int32_t>(LoadWord(r_words.data() + dataBytes));
+    if (stored < 0 || static_cast<std::size_t>(stored) > dataBytes ||
+        static_cast<std::size_t>(stored) + 3 < dataBytes) {
+        r_words.clear();
+        return false;
+    }
+    r_words.resize(static_cast<std::size_t>(stored));
+    return true;
 }
 
 std::span<const std::uint8_t> Utf8(std::string_view r_text) {
@@ -179,8 +212,7 @@ std::optional<std::vector<std::uint8_t>> EncrypterInter::Decrypt(std::span<const
                                                                  const Key& r_key) {
     std::vector<std::uint8_t> words;
     words.reserve(4 * WordCount(r_data.size()));
-    words.assign(r_data.begin(), r_data.end());
-    if (!DecryptInPlace(words, r_key)) return std::nullopt;
+    if (!DecryptInto(r_data, words, r_key)) return std::nullopt;
     return words;
 }
 
@@ -197,18 +229,22 @@ bool EncrypterInter::DecryptInPlace(std::vector<std::uint8_t>& r_data, const Key
     if (r_data.empty()) return true;
     const std::size_t count = WordCount(r_data.size());
     r_data.resize(4 * count);
-    Decipher(r_data.data(), count, r_key);
-    // The stored length must fall inside the last data word: N - 3 <= m <= N for the N bytes
-    // before the length word.
-    const std::size_t dataBytes = 4 * count - 4;
-    const auto stored = static_cast<std::int32_t>(LoadWord(r_data.data() + dataBytes));
-    if (stored < 0 || static_cast<std::size_t>(stored) > dataBytes ||
-        static_cast<std::size_t>(stored) + 3 < dataBytes) {
-        r_data.clear();
-        return false;
+    Decipher(r_data.data(), r_data.data(), count, r_key);
+    return CutToStoredLength(r_data, count);
+}
+
+bool EncrypterInter::DecryptInto(std::span<const std::uint8_t> r_data, std::vector<std::uint8_t>& r_out,
+                                 const Key& r_key) {
+    if (r_data.size() % 4 != 0) {
+        // A partial last word is zero-padded first: worked on in place.
+        r_out.assign(r_data.begin(), r_data.end());
+        return DecryptInPlace(r_out, r_key);
     }
-    r_data.resize(static_cast<std::size_t>(stored));
-    return true;
+    r_out.resize(r_data.size());
+    if (r_data.empty()) return true;
+    const std::size_t count = r_data.size() / 4;
+    Decipher(r_data.data(), r_out.data(), count, r_key);
+    return CutToStoredLength(r_out, count);
 }
 
 using ByteSpan = std::span<const std::uint8_t>;

@@ -76,6 +76,11 @@ public:
     // length is rejected.
     static void EncryptInPlace(std::vector<std::uint8_t>& r_data, const Key& r_key);
     static bool DecryptInPlace(std::vector<std::uint8_t>& r_data, const Key& r_key);
+    // The plaintext of r_data in r_out (resized to it; a buffer of r_data's size needs no
+    // reallocation), r_data left as it was. The first round reads the ciphertext and writes
+    // r_out, so this costs what the in-place form costs, without a copy before it. False and
+    // r_out empty when the stored length is rejected.
+    static bool DecryptInto(std::span<const std::uint8_t> r_data, std::vector<std::uint8_t>& r_out, const Key& r_key);
 };
 
 }  // namespace VORODE

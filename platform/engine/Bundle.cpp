@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -18,6 +17,7 @@
 #include "platform/engine/LargeBuffers.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/ReadAt.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/log/Log.h"
 
@@ -47,24 +47,34 @@ struct Bundle::Source {
         if (fd >= 0) ::close(fd);
     }
 
-    // The bytes of a blob in a buffer of its own (a reused one when large); none when the file is short.
-    std::shared_ptr<std::vector<std::uint8_t>> Read(std::uint64_t r_offset, std::uint64_t r_size) const {
-        auto data = LargeBuffers::Take(static_cast<std::size_t>(r_size));
-        if (bytes) {
-            const std::uint64_t start = blobStart + r_offset;
-            if (r_size > 0) std::memcpy(data->data(), bytes->data() + start, static_cast<std::size_t>(r_size));
-            return data;
-        }
-        std::size_t got = 0;
-        while (got < data->size()) {
-            const ssize_t n =
-                ::pread(fd, data->data() + got, data->size() - got, static_cast<off_t>(blobStart + r_offset + got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        if (got != data->size()) return nullptr;
-        return data;
+    struct Blob {
+        std::shared_ptr<const void> owner;  // keeps bytes alive
+        std::span<const std::uint8_t> bytes;
+    };
+
+    // The bytes of a blob, for the moment of decoding them: a view into the bytes the bundle was
+    // opened from, or the blob read from the file into a buffer of its own (a reused one when
+    // large). None when the file is short.
+    std::optional<Blob> Read(std::uint64_t r_offset, std::uint64_t r_size) const {
+        const auto size = static_cast<std::size_t>(r_size);
+        if (bytes) return Blob{bytes, std::span(*bytes).subspan(static_cast<std::size_t>(blobStart + r_offset), size)};
+        auto data = LargeBuffers::Take(size);
+        if (ReadAt(fd, data->data(), size, blobStart + r_offset) != size) return std::nullopt;
+        std::span<const std::uint8_t> view(*data);
+        return Blob{std::move(data), view};
+    }
+
+    // The same for an asset that keeps its bytes. A blob that is most of the bytes the bundle was
+    // opened from (a bundle of one large asset) shares them: copying it would cost a pass over the
+    // whole buffer to free less than half of it. A smaller one gets a copy of its own, so that the
+    // asset does not keep the whole buffer alive once the bundle is closed.
+    std::optional<Blob> Keep(std::uint64_t r_offset, std::uint64_t r_size) const {
+        std::optional<Blob> blob = Read(r_offset, r_size);
+        if (!blob || !bytes || 2 * r_size >= bytes->size()) return blob;
+        auto copy = LargeBuffers::Take(blob->bytes.size());
+        if (!blob->bytes.empty()) std::memcpy(copy->data(), blob->bytes.data(), blob->bytes.size());
+        std::span<const std::uint8_t> view(*copy);
+        return Blob{std::move(copy), view};
     }
 };
 
@@ -85,6 +95,7 @@ std::unordered_map<std::string, std::weak_ptr<Bundle>>& OpenBundles() {
 std::atomic<std::uint64_t> g_filesOpened{0};
 
 constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kFirstRead = 4096;
 
 // The index length from the fixed header, or none when the header is not ours.
 std::optional<std::uint32_t> IndexLength(std::span<const std::uint8_t> r_header) {
@@ -167,15 +178,18 @@ std::shared_ptr<Bundle> Bundle::Open(std::shared_ptr<Source> r_source, const std
         }
         g_filesOpened.fetch_add(1, std::memory_order_relaxed);
         struct stat info {};
-        std::uint8_t header[kHeaderSize];
-        if (::fstat(fd, &info) == 0 && ::pread(fd, header, kHeaderSize, 0) == static_cast<ssize_t>(kHeaderSize)) {
+        if (::fstat(fd, &info) == 0) {
+            // The header and, unless it is a large one, the whole index in one read.
             total = static_cast<std::uint64_t>(info.st_size);
-            const std::uint32_t length = IndexLength(header).value_or(0xFFFFFFFFu);
-            if (total >= kHeaderSize && length <= total - kHeaderSize) {
-                fileIndex.resize(length);
-                haveIndex = ::pread(fd, fileIndex.data(), fileIndex.size(), kHeaderSize) ==
-                            static_cast<ssize_t>(fileIndex.size());
-                index = fileIndex;
+            fileIndex.resize(static_cast<std::size_t>(std::min<std::uint64_t>(total, kFirstRead)));
+            const std::size_t first = ReadAt(fd, fileIndex.data(), fileIndex.size(), 0);
+            const std::uint32_t length = IndexLength(std::span(fileIndex).first(first)).value_or(0xFFFFFFFFu);
+            if (first == fileIndex.size() && first >= kHeaderSize && length <= total - kHeaderSize) {
+                const std::size_t have = first - kHeaderSize;
+                fileIndex.resize(kHeaderSize + length);
+                haveIndex =
+                    length <= have || ReadAt(fd, fileIndex.data() + first, length - have, first) == length - have;
+                index = std::span<const std::uint8_t>(fileIndex).subspan(kHeaderSize);
                 blobStart = kHeaderSize + length;
             }
         }
@@ -241,17 +255,19 @@ std::shared_ptr<BundleCreateRequest> Bundle::OpenMemoryAsync(std::shared_ptr<con
 
 std::shared_ptr<Object> Bundle::Take(Entry& r_entry) {
     if (auto taken = r_entry.taken.lock(); taken && taken->alive()) return taken;
-    auto data = m_source->Read(r_entry.offset, r_entry.size);
+    const bool decoded = r_entry.type == &BundleManifest::StaticType() || r_entry.type == &Prefab::StaticType();
+    std::optional<Source::Blob> data =
+        decoded ? m_source->Read(r_entry.offset, r_entry.size) : m_source->Keep(r_entry.offset, r_entry.size);
     if (!data) {
         log::Error("Failed to read data for the asset " + r_entry.name + " of the AssetBundle " + m_name);
         return nullptr;
     }
     std::shared_ptr<Object> object;
     if (r_entry.type == &BundleManifest::StaticType()) {
-        object = BundleManifest::Decode(r_entry.name, *data);
+        object = BundleManifest::Decode(r_entry.name, data->bytes);
         if (!object) log::Error("The manifest " + r_entry.name + " of the AssetBundle " + m_name + " is damaged");
     } else if (r_entry.type == &Prefab::StaticType()) {
-        auto prefab = Prefab::Decode(r_entry.name, *data);
+        auto prefab = Prefab::Decode(r_entry.name, data->bytes);
         // A template names other templates of its own bundle; a closed bundle finds none.
         if (prefab)
             prefab->SetResolver([weak = weak_from_this()](std::string_view r_name) -> std::shared_ptr<Prefab> {
@@ -260,7 +276,7 @@ std::shared_ptr<Object> Bundle::Take(Entry& r_entry) {
             });
         object = prefab;
     } else {
-        object = std::make_shared<TextAsset>(r_entry.name, std::move(data));
+        object = std::make_shared<TextAsset>(r_entry.name, std::move(data->owner), data->bytes);
     }
     r_entry.taken = object;
     return object;

@@ -11,6 +11,7 @@
 
 #include "platform/engine/LargeBuffers.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/ReadAt.h"
 
 namespace platform::engine {
 
@@ -30,13 +31,7 @@ FileReadRequest::Outcome FileReadRequest::ReadNow(const std::string& r_path) {
     }
     outcome.length = static_cast<std::uint64_t>(info.st_size);
     outcome.bytes = LargeBuffers::Take(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    while (got < outcome.bytes->size()) {
-        const ssize_t n = ::read(fd, outcome.bytes->data() + got, outcome.bytes->size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = ReadAt(fd, outcome.bytes->data(), outcome.bytes->size(), 0);
     ::close(fd);
     outcome.bytes->resize(got);
     return outcome;

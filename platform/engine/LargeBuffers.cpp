@@ -46,11 +46,18 @@ std::shared_ptr<std::vector<std::uint8_t>> LargeBuffers::Take(std::size_t r_size
     {
         Kept& kept = Store();
         std::scoped_lock lock(kept.mutex);
-        // The smallest kept buffer that holds r_size, so that large ones stay for large files.
+        // Growing a vector's size clears the bytes added, so the buffer that needs the least
+        // clearing (a shrunk one clears what it grows by again: a 64 MiB buffer last used for
+        // 1 MiB would clear 63 MiB); among those, the smallest that holds r_size, so that large
+        // ones stay for large files.
+        auto clearing = [r_size](const auto& r_buffer) { return r_size - std::min(r_size, r_buffer->size()); };
         auto best = kept.buffers.end();
-        for (auto it = kept.buffers.begin(); it != kept.buffers.end(); ++it)
-            if ((*it)->capacity() >= r_size && (best == kept.buffers.end() || (*it)->capacity() < (*best)->capacity()))
+        for (auto it = kept.buffers.begin(); it != kept.buffers.end(); ++it) {
+            if ((*it)->capacity() < r_size) continue;
+            if (best == kept.buffers.end() || clearing(*it) < clearing(*best) ||
+                (clearing(*it) == clearing(*best) && (*it)->capacity() < (*best)->capacity()))
                 best = it;
+        }
         if (best != kept.buffers.end()) {
             buffer = std::move(*best);
             kept.buffers.erase(best);

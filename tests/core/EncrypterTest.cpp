@@ -125,7 +125,17 @@ TEST(EncrypterTest, AgreesWithThePlainRenderingForEveryShapeOfInput) {
         ASSERT_EQ(EncrypterInter::Decrypt(cipher, EncrypterInter::FixKey(key)), plain);
         // Arbitrary bytes as ciphertext: same verdict and the same bytes when accepted.
         const ByteVector noise = Random(length, random);
-        ASSERT_EQ(EncrypterInter::Decrypt(noise, EncrypterInter::FixKey(key)), reference::Decrypt(noise, key));
+        const auto expected = reference::Decrypt(noise, key);
+        ASSERT_EQ(EncrypterInter::Decrypt(noise, EncrypterInter::FixKey(key)), expected);
+        // The in-place form, and the copying one into a buffer left by an earlier, longer use.
+        ByteVector inPlace = noise;
+        ASSERT_EQ(EncrypterInter::DecryptInPlace(inPlace, EncrypterInter::FixKey(key)), expected.has_value());
+        ByteVector into(length + 9, 0xEE);
+        ASSERT_EQ(EncrypterInter::DecryptInto(noise, into, EncrypterInter::FixKey(key)), expected.has_value());
+        if (expected) {
+            ASSERT_EQ(inPlace, *expected);
+            ASSERT_EQ(into, *expected);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +72,46 @@ TEST_F(BundleTest, AssetsAreFoundByNameAndTypeFromFileAndMemory) {
         EXPECT_EQ(bundle->GetAllAssets(&TextAsset::StaticType()).size(), 2u);
         bundle->Close(false);
     }
+}
+
+// A bundle's index is read with its header when it is short; a long one is read whole too.
+TEST_F(BundleTest, ALongIndexIsReadWhole) {
+    BundleWriter writer("many_ab");
+    for (int i = 0; i < 300; ++i)
+        writer.AddText("an asset with a rather long name, number " + std::to_string(i), "#" + std::to_string(i));
+    const std::string path = m_dir / "many_ab";
+    writer.WriteFile(path);
+    auto bundle = Bundle::OpenFile(path);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->GetAllAssets().size(), 300u);
+    auto last = As<TextAsset>(bundle->GetAsset("an asset with a rather long name, number 299"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text(), "#299");
+    bundle->Close(false);
+}
+
+// Taken from memory, a large asset that is most of its bundle shares the bundle's bytes, and a
+// small one gets bytes of its own (so that it does not keep the whole buffer alive); both outlive
+// the bundle and the bytes it was opened from.
+TEST_F(BundleTest, AssetsTakenFromMemoryOutliveTheBundleAndItsBytes) {
+    std::vector<std::uint8_t> large(3 * 1024 * 1024);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 31 + (i >> 12));
+    Bytes bytes = Share(BundleWriter("large_ab").AddBytes("large", large).AddText("small", "tiny").Bytes());
+    auto bundle = Bundle::OpenMemory(bytes);
+    ASSERT_TRUE(bundle);
+    auto big = As<TextAsset>(bundle->GetAsset("large"));
+    auto small = As<TextAsset>(bundle->GetAsset("small"));
+    ASSERT_TRUE(big && small);
+    auto inside = [&](const std::uint8_t* r_at) {
+        return r_at >= bytes->data() && r_at < bytes->data() + bytes->size();
+    };
+    EXPECT_TRUE(inside(big->bytes().data()));
+    EXPECT_FALSE(inside(small->bytes().data()));
+    bytes.reset();
+    bundle->Close(false);
+    bundle.reset();
+    EXPECT_TRUE(std::equal(big->bytes().begin(), big->bytes().end(), large.begin(), large.end()));
+    EXPECT_EQ(small->text(), "tiny");
 }
 
 TEST_F(BundleTest, ABundleFileReplacedOnDiskStillGivesTheOpenBundlesAssets) {

@@ -52,6 +52,23 @@ TEST_F(LargeBuffersTest, BytesPastTheLastSizeAreZero) {
     EXPECT_EQ(again->back(), 0);
 }
 
+// A kept buffer shrunk by its last user would clear all it grows by again: the one that needs the
+// least clearing is handed out first, then the smallest.
+TEST_F(LargeBuffersTest, TheBufferThatNeedsTheLeastClearingGoesFirst) {
+    const std::uint8_t* shrunk = nullptr;
+    const std::uint8_t* whole = nullptr;
+    {
+        auto small = LargeBuffers::Take(8 * kMiB);
+        auto large = LargeBuffers::Take(32 * kMiB);
+        small->resize(2 * kMiB);
+        shrunk = small->data();
+        whole = large->data();
+    }
+    EXPECT_EQ(LargeBuffers::Take(6 * kMiB)->data(), whole);
+    auto fits = LargeBuffers::Take(2 * kMiB);  // neither needs clearing: the smaller
+    EXPECT_EQ(fits->data(), shrunk);
+}
+
 TEST_F(LargeBuffersTest, OverItsBoundsTheSmallestKeptBuffersGoFirst) {
     std::vector<std::shared_ptr<std::vector<std::uint8_t>>> held;
     for (std::size_t i = 0; i < LargeBuffers::kKeptCount; ++i) held.push_back(LargeBuffers::Take((1 + i) * kMiB));

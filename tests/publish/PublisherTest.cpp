@@ -158,7 +158,7 @@ TEST_F(PublishedBoot, APublishedGameBootsToItsAssemblysStartWithEverythingReadBa
     // Assets and dependencies through the bundle loader, deciphered with the content key.
     auto text = VORODE::ResManager::Load<platform::engine::TextAsset>("UI/A", "a.txt", VORODE::EABLoadType::AB);
     ASSERT_TRUE(text);
-    EXPECT_EQ(AsText(text->bytes()), "A text");
+    EXPECT_EQ(text->text(), "A text");
     auto panel = VORODE::ResManager::Load<platform::engine::Prefab>("UI/A", "Panel", VORODE::EABLoadType::AB);
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->root().children.size(), 1u);
