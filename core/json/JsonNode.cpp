@@ -1,313 +1,202 @@
 #include "core/json/JsonNode.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <new>
 #include <span>
 #include <utility>
+#include <vector>
 
+#include "core/json/JsonBlocks.h"
 #include "core/json/JsonParser.h"
 #include "core/json/JsonWriter.h"
 
 namespace JsonTree {
 
+static_assert(sizeof(JsonString) == 16 && sizeof(JsonNode) == 16 && sizeof(JsonMember) == 32,
+              "nodes and members are moved by copying their bytes");
+
 namespace {
 
-// The allocator of a container's children: their first block, sized when the container is made
-// (a parsed container knows its size), lies in the container's own allocation, so a parsed
-// container costs one allocation instead of two. Growth past it, and every copy of the vector,
-// use the ordinary heap.
+// A stack of pending work that starts on the caller's stack; only deep or wide trees reach the heap.
 template <class T>
-class FirstBlock {
+class WorkStack {
 public:
-    using value_type = T;
-    using propagate_on_container_copy_assignment = std::false_type;
-    using propagate_on_container_move_assignment = std::false_type;
-    using propagate_on_container_swap = std::false_type;
-    using is_always_equal = std::false_type;
-
-    FirstBlock() noexcept = default;
-    FirstBlock(T* r_block, std::size_t r_capacity) noexcept : m_block(r_block), m_capacity(r_capacity) {}
-    template <class U>
-    FirstBlock(const FirstBlock<U>&) noexcept {}  // NOLINT: a rebound allocator has no block
-
-    T* allocate(std::size_t r_count) {
-        if (m_block != nullptr && !m_used && r_count <= m_capacity) {
-            m_used = true;
-            return m_block;
-        }
-        return std::allocator<T>().allocate(r_count);
+    void Push(const T& r_value) {
+        if (m_size < kInPlace)
+            m_inPlace[m_size] = r_value;
+        else
+            m_more.push_back(r_value);
+        ++m_size;
     }
-    void deallocate(T* r_pointer, std::size_t r_count) noexcept {
-        if (r_pointer == m_block) {
-            m_used = false;
-            return;
-        }
-        std::allocator<T>().deallocate(r_pointer, r_count);
+    bool Empty() const { return m_size == 0; }
+    T Pop() {
+        --m_size;
+        if (m_size < kInPlace) return m_inPlace[m_size];
+        T value = m_more.back();
+        m_more.pop_back();
+        return value;
     }
-    FirstBlock select_on_container_copy_construction() const noexcept { return FirstBlock(); }
-    friend bool operator==(const FirstBlock& r_a, const FirstBlock& r_b) noexcept { return r_a.m_block == r_b.m_block; }
 
 private:
-    T* m_block = nullptr;
-    std::size_t m_capacity = 0;
-    bool m_used = false;
+    static constexpr std::size_t kInPlace = 32;
+    T m_inPlace[kInPlace];
+    std::vector<T> m_more;
+    std::size_t m_size = 0;
 };
 
 }  // namespace
 
-// Children of an object or array. Objects past a few members keep an open-addressing index of
-// their names, so building an object of n members from a text costs O(n), not O(n²).
-struct JsonNode::Body {
-    std::vector<Member, FirstBlock<Member>> members;
-    std::vector<JsonNode, FirstBlock<JsonNode>> items;
-    // Slot = member index + 1 (0 = empty); the high half holds part of the name's hash.
-    std::vector<std::uint64_t> index;
+JsonNode::JsonNode() noexcept {
+    m_cell.SetEmpty();
+    m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
+}
 
-    static constexpr std::size_t kIndexFrom = 8;
-
-    Body() = default;
-    Body(Member* r_members, JsonNode* r_items, std::size_t r_capacity)
-        : members(FirstBlock<Member>(r_members, r_members ? r_capacity : 0)),
-          items(FirstBlock<JsonNode>(r_items, r_items ? r_capacity : 0)) {}
-    Body(const Body&) = delete;
-    Body& operator=(const Body&) = delete;
-
-    // One allocation holds the body and room for r_children children of the container's kind.
-    static std::unique_ptr<Body> Make(Kind r_kind, std::size_t r_children) {
-        if (r_children == 0) return std::make_unique<Body>();
-        constexpr std::size_t kAlign = alignof(std::max_align_t);
-        constexpr std::size_t kChildrenAt = (sizeof(Body) + kAlign - 1) / kAlign * kAlign;
-        const std::size_t each = r_kind == Kind::Object ? sizeof(Member) : sizeof(JsonNode);
-        void* block = ::operator new(kChildrenAt + each * r_children);
-        std::byte* children = static_cast<std::byte*>(block) + kChildrenAt;
-        return std::unique_ptr<Body>(
-            new (block) Body(r_kind == Kind::Object ? reinterpret_cast<Member*>(children) : nullptr,
-                             r_kind == Kind::Object ? nullptr : reinterpret_cast<JsonNode*>(children), r_children));
-    }
-    static void* operator new(std::size_t r_size) { return ::operator new(r_size); }
-    static void* operator new(std::size_t, void* r_place) noexcept { return r_place; }
-    static void operator delete(void* r_pointer) noexcept { ::operator delete(r_pointer); }
-    static void operator delete(void*, void*) noexcept {}
-
-    static std::size_t Hash(std::string_view r_name) { return std::hash<std::string_view>{}(r_name); }
-
-    std::ptrdiff_t FindMember(std::string_view r_name) const {
-        if (index.empty()) {
-            for (std::size_t i = 0; i < members.size(); ++i)
-                if (members[i].name == r_name) return static_cast<std::ptrdiff_t>(i);
-            return -1;
-        }
-        return FindIndexed(r_name, Hash(r_name));
-    }
-
-    std::ptrdiff_t FindIndexed(std::string_view r_name, std::size_t r_hash) const {
-        const std::size_t mask = index.size() - 1;
-        const auto tag = static_cast<std::uint32_t>(r_hash >> 32);
-        for (std::size_t slot = r_hash & mask;; slot = (slot + 1) & mask) {
-            const std::uint64_t entry = index[slot];
-            if (entry == 0) return -1;
-            if (static_cast<std::uint32_t>(entry >> 32) != tag) continue;
-            const std::size_t i = static_cast<std::uint32_t>(entry) - 1;
-            if (members[i].name == r_name) return static_cast<std::ptrdiff_t>(i);
-        }
-    }
-
-    // Takes over many members at once. The index is sized for all of them up front, and the
-    // slots of later names are fetched into the cache while earlier ones are placed: for large
-    // objects the index lookups, not the parsing, would otherwise set the pace.
-    void PutMembers(std::span<Member> r_children) {
-        members.reserve(members.size() + r_children.size());
-        if (members.size() + r_children.size() < kIndexFrom && index.empty()) {
-            for (Member& child : r_children) PutMember(std::move(child.name), std::move(child.node));
-            return;
-        }
-        const std::size_t needed = SlotsFor(members.size() + r_children.size());
-        if (index.size() < needed) Reindex(needed);
-        std::vector<std::size_t> hashes(r_children.size());
-        for (std::size_t i = 0; i < r_children.size(); ++i) hashes[i] = Hash(r_children[i].name);
-        const std::size_t mask = index.size() - 1;
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t i = 0; i < r_children.size(); ++i) {
-            if (i + kAhead < r_children.size()) __builtin_prefetch(&index[hashes[i + kAhead] & mask]);
-            Member& child = r_children[i];
-            const std::ptrdiff_t found = FindIndexed(child.name, hashes[i]);
-            if (found >= 0) {
-                members[static_cast<std::size_t>(found)].node = std::move(child.node);
-                continue;
-            }
-            members.push_back(std::move(child));
-            IndexMember(members.size() - 1, hashes[i]);
-        }
-    }
-
-    void IndexMember(std::size_t r_member, std::size_t r_hash) {
-        const std::size_t mask = index.size() - 1;
-        std::size_t slot = r_hash & mask;
-        while (index[slot] != 0) slot = (slot + 1) & mask;
-        index[slot] = (static_cast<std::uint64_t>(r_hash >> 32) << 32) | static_cast<std::uint32_t>(r_member + 1);
-    }
-
-    void Reindex(std::size_t r_slots) {
-        index.assign(r_slots, 0);
-        for (std::size_t i = 0; i < members.size(); ++i) IndexMember(i, Hash(members[i].name));
-    }
-
-    // Index slots for r_count members: a power of two, at most half full.
-    static std::size_t SlotsFor(std::size_t r_count) {
-        std::size_t slots = 32;
-        while (slots < r_count * 2) slots *= 2;
-        return slots;
-    }
-
-    JsonNode& AddMember(JsonString&& r_name, JsonNode&& r_node) {
-        const std::size_t hash = index.empty() ? 0 : Hash(r_name);
-        members.emplace_back(std::move(r_name), std::move(r_node));
-        const std::size_t count = members.size();
-        if (!index.empty()) {
-            if (count * 2 > index.size())
-                Reindex(SlotsFor(count));
-            else
-                IndexMember(count - 1, hash);
-        } else if (count >= kIndexFrom) {
-            Reindex(SlotsFor(count));
-        }
-        return members.back().node;
-    }
-
-    // As SetMember, taking the name's storage.
-    void PutMember(JsonString&& r_name, JsonNode&& r_node) {
-        const std::ptrdiff_t found = FindMember(r_name);
-        if (found < 0)
-            AddMember(std::move(r_name), std::move(r_node));
-        else
-            members[static_cast<std::size_t>(found)].node = std::move(r_node);
-    }
-
-    JsonNode& SetMember(std::string_view r_name, JsonNode r_node) {
-        const std::ptrdiff_t found = FindMember(r_name);
-        if (found < 0) return AddMember(JsonString(r_name), std::move(r_node));  // a new name
-        JsonNode& node = members[static_cast<std::size_t>(found)].node;
-        node = std::move(r_node);
-        return node;
-    }
-};
-
-JsonNode::JsonNode() noexcept = default;
-
-JsonNode::JsonNode(Kind r_kind, std::string_view r_text) : m_kind(r_kind), m_text(r_text) {}
+JsonNode::JsonNode(Kind r_kind, std::string_view r_text) {
+    m_cell.SetText(r_text);
+    m_cell.SetTag(static_cast<std::uint8_t>(r_kind));
+}
 
 JsonNode::~JsonNode() {
-    if (!m_body) return;
-    // Shallow subtrees go the plain recursive way; past a fixed depth the rest is released
-    // iteratively, so no text can nest deep enough to exhaust the stack.
-    constexpr int kRecursiveDepth = 64;
-    thread_local int depth = 0;
-    if (depth < kRecursiveDepth) {
-        ++depth;
-        m_body.reset();
-        --depth;
-    } else {
-        Release(std::move(m_body));
-    }
+    if (OwnsMemory()) Release();
 }
 
-// Frees a subtree breadth-first so that nesting depth never becomes call depth.
-void JsonNode::Release(std::unique_ptr<Body> r_body) {
-    const auto hasNested = [](const Body& r_b) {
-        for (const Member& m : r_b.members)
-            if (m.node.m_body) return true;
-        for (const JsonNode& n : r_b.items)
-            if (n.m_body) return true;
-        return false;
-    };
-    if (!hasNested(*r_body)) return;
-    std::vector<std::unique_ptr<Body>> pending;
-    pending.push_back(std::move(r_body));
-    while (!pending.empty()) {
-        std::unique_ptr<Body> body = std::move(pending.back());
-        pending.pop_back();
-        for (Member& m : body->members)
-            if (m.node.m_body) pending.push_back(std::move(m.node.m_body));
-        for (JsonNode& n : body->items)
-            if (n.m_body) pending.push_back(std::move(n.m_body));
-    }
-}
-
-JsonNode::JsonNode(const JsonNode& r_other) : m_kind(r_other.m_kind), m_text(r_other.m_text) {
-    if (!r_other.m_body) return;
-    // Copies level by level: each pending pair is a copied node whose body still needs children.
-    struct Pending {
-        const Body* from;
-        Body* to;
-    };
-    m_body = Body::Make(m_kind, r_other.Count());
-    std::vector<Pending> pending{{r_other.m_body.get(), m_body.get()}};
-    while (!pending.empty()) {
-        const Pending p = pending.back();
-        pending.pop_back();
-        const auto copyShallow = [&pending](const JsonNode& r_from, JsonNode& r_to) {
-            r_to.m_kind = r_from.m_kind;
-            r_to.m_text = r_from.m_text;
-            if (r_from.m_body) {
-                r_to.m_body = Body::Make(r_from.m_kind, r_from.Count());
-                pending.push_back({r_from.m_body.get(), r_to.m_body.get()});
+// Frees what this node owns and leaves it none. Subtrees are walked with a stack of bodies, so
+// nesting depth never becomes call depth; the parts of a parsed document that were never changed
+// are not walked at all, their blocks are freed whole.
+void JsonNode::Release() noexcept {
+    const Storage storage = m_cell.GetStorage();
+    if (storage == Storage::HeapText) {
+        m_cell.FreeText();
+    } else if (storage == Storage::HeapBody || storage == Storage::OwnerBody) {
+        WorkStack<Body*> pending;
+        WorkStack<Blocks*> documents;
+        pending.Push(GetBody());
+        if (storage == Storage::OwnerBody) documents.Push(GetBody()->blocks);
+        const auto visit = [&](JsonNode& r_child) {
+            switch (r_child.m_cell.GetStorage()) {
+                case Storage::HeapText:
+                    r_child.m_cell.FreeText();
+                    break;
+                case Storage::OwnerBody:
+                    documents.Push(r_child.GetBody()->blocks);
+                    pending.Push(r_child.GetBody());
+                    break;
+                case Storage::HeapBody:
+                    pending.Push(r_child.GetBody());
+                    break;
+                case Storage::SharedBody:
+                    if (r_child.GetBody()->changed.load(std::memory_order_relaxed)) pending.Push(r_child.GetBody());
+                    break;
+                default:
+                    break;
             }
         };
-        p.to->members.resize(p.from->members.size());
-        for (std::size_t i = 0; i < p.from->members.size(); ++i) {
-            p.to->members[i].name = p.from->members[i].name;
-            copyShallow(p.from->members[i].node, p.to->members[i].node);
+        while (!pending.Empty()) {
+            Body* body = pending.Pop();
+            if (body->blocks == nullptr || body->changed.load(std::memory_order_relaxed)) {
+                if (body->kind == Kind::Object) {
+                    Member* members = body->Members();
+                    for (std::size_t i = 0; i < body->count; ++i) {
+                        members[i].name.m_cell.FreeText();
+                        visit(members[i].node);
+                    }
+                } else {
+                    JsonNode* items = body->Items();
+                    for (std::size_t i = 0; i < body->count; ++i) visit(items[i]);
+                }
+            }
+            if (body->blocks == nullptr) {
+                body->FreeArrays();
+                delete body;
+            }
         }
-        p.to->items.resize(p.from->items.size());
-        for (std::size_t i = 0; i < p.from->items.size(); ++i) copyShallow(p.from->items[i], p.to->items[i]);
-        p.to->index = p.from->index;
+        while (!documents.Empty()) Blocks::Free(documents.Pop());
+    }
+    m_cell.SetEmpty();
+    m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
+}
+
+// Deep copy onto the heap, level by level: each pending pair is a copied node whose body still
+// needs its children.
+void JsonNode::CopyFrom(const JsonNode& r_other) {
+    const auto shallow = [](const JsonNode& r_from, JsonNode& r_to) {
+        r_to.m_cell.SetTag(r_from.m_cell.Tag());
+        if (r_from.IsLeaf() || r_from.IsNone()) {
+            r_to.m_cell.SetText(r_from.m_cell.Text());
+            return false;
+        }
+        Body* body = Body::MakeOnHeap(r_from.GetKind());
+        r_to.m_cell.SetFar(Storage::HeapBody, body, 0);
+        return true;
+    };
+    m_cell.SetEmpty();
+    if (!shallow(r_other, *this)) return;
+    WorkStack<std::pair<const Body*, Body*>> pending;
+    pending.Push({r_other.GetBody(), GetBody()});
+    while (!pending.Empty()) {
+        const auto [from, to] = pending.Pop();
+        to->Reserve(from->count);
+        if (from->kind == Kind::Object) {
+            for (std::size_t i = 0; i < from->count; ++i) {
+                Member* member = to->Members() + i;
+                new (&member->name) JsonString(from->Members()[i].name);
+                new (&member->node) JsonNode();
+                if (shallow(from->Members()[i].node, member->node))
+                    pending.Push({from->Members()[i].node.GetBody(), member->node.GetBody()});
+                ++to->count;
+            }
+            if (from->index != nullptr) to->Reindex(from->slots);
+        } else {
+            for (std::size_t i = 0; i < from->count; ++i) {
+                JsonNode* item = new (to->Items() + i) JsonNode();
+                if (shallow(from->Items()[i], *item)) pending.Push({from->Items()[i].GetBody(), item->GetBody()});
+                ++to->count;
+            }
+        }
     }
 }
+
+JsonNode::JsonNode(const JsonNode& r_other) { CopyFrom(r_other); }
 
 JsonNode& JsonNode::operator=(const JsonNode& r_other) {
     if (this != &r_other) *this = JsonNode(r_other);
     return *this;
 }
 
-JsonNode::JsonNode(JsonNode&& r_other) noexcept
-    : m_kind(r_other.m_kind), m_text(std::move(r_other.m_text)), m_body(std::move(r_other.m_body)) {
-    r_other.m_kind = Kind::None;
+// Takes r_other's content, leaving it none; content in a document's blocks is copied instead, so
+// that nothing outside the document points into them.
+void JsonNode::TakeFrom(JsonNode& r_other) noexcept {
+    const Storage storage = r_other.m_cell.GetStorage();
+    if (storage == Storage::SharedText || storage == Storage::SharedBody) {
+        CopyFrom(r_other);
+    } else {
+        m_cell = r_other.m_cell;
+    }
+    r_other.m_cell.SetEmpty();
+    r_other.m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
 }
+
+JsonNode::JsonNode(JsonNode&& r_other) noexcept { TakeFrom(r_other); }
 
 JsonNode& JsonNode::operator=(JsonNode&& r_other) noexcept {
     if (this == &r_other) return *this;
-    // The old subtree may contain r_other (assigning a child to its parent): detach first.
-    std::unique_ptr<Body> old = std::move(m_body);
-    m_kind = r_other.m_kind;
-    m_text = std::move(r_other.m_text);
-    m_body = std::move(r_other.m_body);
-    r_other.m_kind = Kind::None;
-    r_other.m_text.clear();
-    if (old) Release(std::move(old));
+    // The old subtree may contain r_other (assigning a child to its parent): take it out first.
+    JsonNode taken(std::move(r_other));
+    if (OwnsMemory()) Release();
+    m_cell = taken.m_cell;
+    taken.m_cell.SetEmpty();
+    taken.m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
     return *this;
 }
 
 JsonNode JsonNode::Container(Kind r_kind) {
     JsonNode node;
-    node.m_kind = r_kind;
-    node.m_body = std::make_unique<Body>();
-    return node;
-}
-
-JsonNode JsonNode::Build(Kind r_kind, std::span<Member> r_children) {
-    JsonNode node;
-    node.m_kind = r_kind;
-    node.m_body = Body::Make(r_kind, r_children.size());
-    Body& body = *node.m_body;
-    if (r_kind == Kind::Array) {
-        body.items.reserve(r_children.size());
-        for (Member& child : r_children) body.items.emplace_back(std::move(child.node));
-    } else {
-        body.PutMembers(r_children);
-    }
+    node.m_cell.SetFar(Storage::HeapBody, Body::MakeOnHeap(r_kind), 0);
+    node.m_cell.SetTag(static_cast<std::uint8_t>(r_kind));
     return node;
 }
 
@@ -334,33 +223,35 @@ const JsonNode& JsonNode::Missing() {
     return none;
 }
 
-JsonNode::Body& JsonNode::EnsureBody(Kind r_kind) {
-    if (m_kind != r_kind) {
-        if (m_body) Release(std::move(m_body));
-        m_kind = r_kind;
-        m_text.clear();
-    }
-    if (!m_body) m_body = std::make_unique<Body>();
-    return *m_body;
+JsonNode::Body& JsonNode::Changing() {
+    Body& body = *GetBody();
+    if (body.blocks != nullptr && !body.changed.load(std::memory_order_relaxed))
+        body.changed.store(true, std::memory_order_relaxed);
+    return body;
 }
 
-std::size_t JsonNode::Count() const {
-    if (!m_body) return 0;
-    return m_kind == Kind::Object ? m_body->members.size() : m_body->items.size();
+JsonNode::Body& JsonNode::EnsureBody(Kind r_kind) {
+    if (GetKind() != r_kind) *this = Container(r_kind);
+    return Changing();
 }
+
+std::size_t JsonNode::Count() const { return IsObject() || IsArray() ? GetBody()->count : 0; }
 
 JsonNode& JsonNode::Set(std::string_view r_name, JsonNode r_node) {
-    return EnsureBody(Kind::Object).SetMember(r_name, std::move(r_node));
+    return EnsureBody(Kind::Object).SetMember(r_name, r_node);
 }
 
 const JsonNode* JsonNode::Find(std::string_view r_name) const {
-    if (m_kind != Kind::Object) return nullptr;
-    const std::ptrdiff_t i = m_body->FindMember(r_name);
-    return i < 0 ? nullptr : &m_body->members[static_cast<std::size_t>(i)].node;
+    if (!IsObject()) return nullptr;
+    const Body& body = *GetBody();
+    const std::ptrdiff_t i = body.FindMember(r_name);
+    return i < 0 ? nullptr : &body.Members()[i].node;
 }
 
 JsonNode* JsonNode::Find(std::string_view r_name) {
-    return const_cast<JsonNode*>(static_cast<const JsonNode*>(this)->Find(r_name));
+    if (!IsObject()) return nullptr;
+    const std::ptrdiff_t i = GetBody()->FindMember(r_name);
+    return i < 0 ? nullptr : &Changing().Members()[i].node;
 }
 
 const JsonNode& JsonNode::operator[](std::string_view r_name) const {
@@ -369,35 +260,39 @@ const JsonNode& JsonNode::operator[](std::string_view r_name) const {
 }
 
 std::span<const JsonNode::Member> JsonNode::Members() const {
-    if (m_kind != Kind::Object) return {};
-    return m_body->members;
+    if (!IsObject()) return {};
+    const Body& body = *GetBody();
+    return {body.Members(), body.count};
 }
 
 std::span<JsonNode::Member> JsonNode::Members() {
-    if (m_kind != Kind::Object) return {};
-    return m_body->members;
+    if (!IsObject()) return {};
+    Body& body = Changing();
+    return {body.Members(), body.count};
 }
 
-JsonNode& JsonNode::Append(JsonNode r_node) { return EnsureBody(Kind::Array).items.emplace_back(std::move(r_node)); }
+JsonNode& JsonNode::Append(JsonNode r_node) { return EnsureBody(Kind::Array).AppendItem(r_node); }
 
 const JsonNode& JsonNode::operator[](std::size_t r_index) const {
-    if (m_kind != Kind::Array || r_index >= m_body->items.size()) return Missing();
-    return m_body->items[r_index];
+    if (!IsArray() || r_index >= GetBody()->count) return Missing();
+    return GetBody()->Items()[r_index];
 }
 
 std::span<const JsonNode> JsonNode::Items() const {
-    if (m_kind != Kind::Array) return {};
-    return m_body->items;
+    if (!IsArray()) return {};
+    const Body& body = *GetBody();
+    return {body.Items(), body.count};
 }
 
 std::span<JsonNode> JsonNode::Items() {
-    if (m_kind != Kind::Array) return {};
-    return m_body->items;
+    if (!IsArray()) return {};
+    Body& body = Changing();
+    return {body.Items(), body.count};
 }
 
 std::string JsonNode::Value() const {
-    if (m_kind == Kind::Object || m_kind == Kind::Array) return ToString();
-    return m_text.Str();
+    if (IsObject() || IsArray()) return ToString();
+    return std::string(LeafText());
 }
 
 std::string JsonNode::ToString() const {
@@ -418,20 +313,21 @@ bool JsonNode::Equivalent(const JsonNode& r_a, const JsonNode& r_b, bool r_stric
         const auto [a, b] = pending.back();
         pending.pop_back();
         if (a->IsLeaf() && b->IsLeaf()) {
-            if (a->m_text != b->m_text || (r_strictKinds && a->m_kind != b->m_kind)) return false;
+            if (a->LeafText() != b->LeafText() || (r_strictKinds && a->GetKind() != b->GetKind())) return false;
             continue;
         }
-        if (a->m_kind != b->m_kind || a->Count() != b->Count()) return false;
-        if (a->m_kind == Kind::Object) {
-            for (std::size_t i = 0; i < a->m_body->members.size(); ++i) {
-                const Member& ma = a->m_body->members[i];
-                const Member& mb = b->m_body->members[i];
-                if (ma.name != mb.name) return false;
-                pending.emplace_back(&ma.node, &mb.node);
+        if (a->GetKind() != b->GetKind() || a->Count() != b->Count()) return false;
+        if (a->IsObject()) {
+            const std::span<const Member> ma = a->Members();
+            const std::span<const Member> mb = b->Members();
+            for (std::size_t i = 0; i < ma.size(); ++i) {
+                if (ma[i].name != mb[i].name) return false;
+                pending.emplace_back(&ma[i].node, &mb[i].node);
             }
-        } else if (a->m_kind == Kind::Array) {
-            for (std::size_t i = 0; i < a->m_body->items.size(); ++i)
-                pending.emplace_back(&a->m_body->items[i], &b->m_body->items[i]);
+        } else if (a->IsArray()) {
+            const std::span<const JsonNode> ia = a->Items();
+            const std::span<const JsonNode> ib = b->Items();
+            for (std::size_t i = 0; i < ia.size(); ++i) pending.emplace_back(&ia[i], &ib[i]);
         }
     }
     return true;

@@ -26,6 +26,10 @@ struct JsonMember;
 // Copies are deep. Deeply nested trees are copied, written and destroyed without recursion, so a
 // hostile text cannot exhaust the stack. Not thread-safe; a tree may be read by several threads
 // when none changes it.
+//
+// A parsed tree lives in blocks owned by its root: nodes, children and long texts are placed one
+// after another, and destroying the root frees the blocks instead of each node. Changing such a
+// tree is allowed as with any other; what is taken out of it by a move is copied.
 class JsonNode {
 public:
     enum class Kind : std::uint8_t { None, Object, Array, Text, Number, Bool };
@@ -46,19 +50,14 @@ public:
     static JsonNode Number(std::uint64_t r_value);
     static JsonNode Bool(bool r_value);
 
-    // An object or array made at once from children taken over in order (a member whose name came
-    // before replaces the earlier one in place; names are ignored for arrays). Sized exactly,
-    // which is how the parser builds each container once it is complete.
-    static JsonNode Build(Kind r_kind, std::span<JsonMember> r_children);
-
     // The none node, for readers that answer a reference.
     static const JsonNode& Missing();
 
-    Kind GetKind() const { return m_kind; }
-    bool IsNone() const { return m_kind == Kind::None; }
-    bool IsObject() const { return m_kind == Kind::Object; }
-    bool IsArray() const { return m_kind == Kind::Array; }
-    bool IsLeaf() const { return m_kind >= Kind::Text; }
+    Kind GetKind() const { return static_cast<Kind>(m_cell.Tag()); }
+    bool IsNone() const { return GetKind() == Kind::None; }
+    bool IsObject() const { return GetKind() == Kind::Object; }
+    bool IsArray() const { return GetKind() == Kind::Array; }
+    bool IsLeaf() const { return GetKind() >= Kind::Text; }
 
     // Members of an object or items of an array; 0 for other nodes.
     std::size_t Count() const;
@@ -84,7 +83,7 @@ public:
     // --- texts ---
     // The text of a leaf ("true"/"false" for truth values, the decimal text of a number), empty
     // for other nodes.
-    std::string_view LeafText() const { return m_text.View(); }
+    std::string_view LeafText() const { return IsLeaf() ? m_cell.Text() : std::string_view(); }
     // What readers use: a leaf's text, the root-form JSON text of an object or array, "" for none.
     std::string Value() const;
     // The JSON text: root form for objects and arrays; a leaf as it stands inside an object
@@ -103,15 +102,27 @@ private:
     friend class JsonParser;
     friend class JsonWriter;
 
+    using Storage = detail::Cell::Storage;
     struct Body;
+    class Blocks;
+
     JsonNode(Kind r_kind, std::string_view r_text);
     static JsonNode Container(Kind r_kind);
-    static void Release(std::unique_ptr<Body> r_body);
+    Body* GetBody() const { return static_cast<Body*>(m_cell.Pointer()); }
+    // Whether destroying this node has anything to free.
+    bool OwnsMemory() const {
+        const Storage storage = m_cell.GetStorage();
+        return storage == Storage::HeapText || storage == Storage::HeapBody || storage == Storage::OwnerBody;
+    }
+    // The children for changing: a body in a document's blocks notes that its children may now
+    // hold memory of their own.
+    Body& Changing();
     Body& EnsureBody(Kind r_kind);
+    void Release() noexcept;
+    void TakeFrom(JsonNode& r_other) noexcept;
+    void CopyFrom(const JsonNode& r_other);
 
-    Kind m_kind = Kind::None;
-    JsonString m_text;
-    std::unique_ptr<Body> m_body;
+    detail::Cell m_cell;
 };
 
 // A member of an object node.

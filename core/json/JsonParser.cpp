@@ -2,11 +2,18 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/json/CultureInfo.h"
+#include "core/json/JsonBlocks.h"
 #include "core/json/JsonErrors.h"
 #include "core/json/NetText.h"
 
@@ -70,8 +77,9 @@ std::string_view TrimName(std::string_view r_name) {
 }
 
 // The canonical decimal text of an integer token of at most 64 bits (signed or unsigned), read
-// like the platform's plain integer parse; false when it is not one.
-bool CanonicalInteger(std::string_view r_token, std::string& r_out) {
+// like the platform's plain integer parse; false when it is not one. r_out is the token itself or
+// lies in r_buffer.
+bool CanonicalInteger(std::string_view r_token, char (&r_buffer)[24], std::string_view& r_out) {
     // The plain integer style allows only white space, a sign and digits.
     if (r_token.empty()) return false;
     const char first = r_token.front();
@@ -81,7 +89,7 @@ bool CanonicalInteger(std::string_view r_token, std::string& r_out) {
     // Already canonical: an optional minus, then no leading zero and at most 18 digits.
     std::size_t digits = r_token.size();
     std::size_t start = 0;
-    if (!r_token.empty() && r_token[0] == '-') {
+    if (r_token[0] == '-') {
         start = 1;
         --digits;
     }
@@ -90,37 +98,143 @@ bool CanonicalInteger(std::string_view r_token, std::string& r_out) {
         for (std::size_t i = start; i < r_token.size() && allDigits; ++i)
             allDigits = r_token[i] >= '0' && r_token[i] <= '9';
         if (allDigits) {
-            r_out.assign(r_token);
+            r_out = r_token;
             return true;
         }
     }
-    char buffer[24];
     std::int64_t signedValue = 0;
     if (NetText::TryParseInteger(r_token, NumberStyles::Integer, CultureInfo::EnUs(), signedValue)) {
-        r_out.assign(buffer, std::to_chars(buffer, buffer + sizeof(buffer), signedValue).ptr);
+        r_out = {r_buffer, static_cast<std::size_t>(
+                               std::to_chars(r_buffer, r_buffer + sizeof(r_buffer), signedValue).ptr - r_buffer)};
         return true;
     }
     std::uint64_t unsignedValue = 0;
     if (NetText::TryParseInteger(r_token, NumberStyles::Integer, CultureInfo::EnUs(), unsignedValue)) {
-        r_out.assign(buffer, std::to_chars(buffer, buffer + sizeof(buffer), unsignedValue).ptr);
+        r_out = {r_buffer, static_cast<std::size_t>(
+                               std::to_chars(r_buffer, r_buffer + sizeof(r_buffer), unsignedValue).ptr - r_buffer)};
         return true;
     }
     return false;
 }
 
+// What an unquoted token becomes: its kind and leaf text (which may lie in r_buffer).
+JsonNode::Kind UnquotedElement(std::string_view r_token, char (&r_buffer)[24], std::string_view& r_text) {
+    if (CanonicalInteger(r_token, r_buffer, r_text)) return JsonNode::Kind::Number;
+    bool truth = false;
+    if (r_token == "true" || r_token == "false") {
+        r_text = r_token;
+        return JsonNode::Kind::Bool;
+    }
+    if (NetText::TryParseBoolean(r_token, truth)) {
+        r_text = truth ? "true" : "false";
+        return JsonNode::Kind::Bool;
+    }
+    r_text = r_token == "null" ? std::string_view() : r_token;
+    return JsonNode::Kind::Text;
+}
+
+// The first of '"', '\\', line feed and carriage return at or after r_p, or r_end.
+const char* QuotedRunEnd(const char* r_p, const char* r_end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    while (r_end - r_p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r_p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return r_p + __builtin_ctz(static_cast<unsigned>(mask));
+        r_p += 16;
+    }
+#endif
+    while (r_p < r_end && !kQuotedStop[static_cast<unsigned char>(*r_p)]) ++r_p;
+    return r_p;
+}
+
+// A token being collected: a piece of the text where it is one run of it (most are), else a copy.
+struct Token {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    bool copied = false;
+    bool quoted = false;
+    std::string copy;
+
+    std::string_view View() const { return copied ? std::string_view(copy) : std::string_view(data, size); }
+    bool Empty() const { return copied ? copy.empty() : size == 0; }
+    void Append(const char* r_p, std::size_t r_n) {
+        if (r_n == 0) return;
+        if (copied) {
+            copy.append(r_p, r_n);
+        } else if (size == 0) {
+            data = r_p;
+            size = r_n;
+        } else {
+            copy.assign(data, size);
+            copy.append(r_p, r_n);
+            copied = true;
+        }
+    }
+    void Push(char r_c) {
+        if (!copied) {
+            copy.assign(data, size);
+            copied = true;
+        }
+        copy += r_c;
+    }
+    void Clear() {
+        size = 0;
+        if (copied) {
+            copy.clear();
+            copied = false;
+        }
+        quoted = false;
+    }
+    // Becomes r_other, which is cleared.
+    void Take(Token& r_other) {
+        data = r_other.data;
+        size = r_other.size;
+        quoted = r_other.quoted;
+        if (copied || r_other.copied) copy.swap(r_other.copy);
+        copied = r_other.copied;
+        r_other.copied = false;
+        r_other.Clear();
+    }
+};
+
+// A child waiting for its container: the bytes of a member (name and node) or of an item (node).
+struct Waiting {
+    detail::Cell name;
+    detail::Cell node;
+};
+static_assert(sizeof(Waiting) == sizeof(JsonMember));
+
 // The stack of children waiting for their container, kept by each thread from one parse to the
 // next: a large one would otherwise be mapped and faulted in afresh by every parse.
 struct ChildStack {
-    std::vector<JsonMember> children;
+    std::vector<Waiting> children;
     bool busy = false;
 };
 thread_local ChildStack t_stack;
 constexpr std::size_t kKeptStackBytes = 16 * 1024 * 1024;
 
-class Reader {
+}  // namespace
+
+class JsonParser::Reader {
 public:
+    using Kind = JsonNode::Kind;
+    using Storage = detail::Cell::Storage;
+    using Body = JsonNode::Body;
+    using Blocks = JsonNode::Blocks;
+
     Reader(std::string_view r_text, TextPrivacy r_privacy)
-        : m_text(r_text), m_privacy(r_privacy), m_children(BorrowStack()) {
+        : m_text(r_text),
+          m_begin(reinterpret_cast<std::uintptr_t>(r_text.data())),
+          m_end(m_begin + r_text.size()),
+          m_privacy(r_privacy),
+          m_children(BorrowStack()) {
         // Children wait here until their container closes; an element takes at least a few
         // characters of text, so this is about what a large text needs, and growing the stack
         // by doubling would move every waiting child several times over.
@@ -128,10 +242,11 @@ public:
         if (m_children.capacity() < hint) m_children.reserve(hint);
     }
     ~Reader() {
+        if (m_blocks != nullptr) Blocks::Free(m_blocks);
         if (&m_children != &t_stack.children) return;
         m_children.clear();
         // A stack grown by an exceptionally large text is not kept.
-        if (m_children.capacity() * sizeof(JsonMember) > kKeptStackBytes) std::vector<JsonMember>().swap(m_children);
+        if (m_children.capacity() * sizeof(Waiting) > kKeptStackBytes) std::vector<Waiting>().swap(m_children);
         t_stack.busy = false;
     }
     Reader(const Reader&) = delete;
@@ -144,8 +259,8 @@ public:
         while (p < end) {
             if (inQuotes) {
                 const char* run = p;
-                while (p < end && !kQuotedStop[static_cast<unsigned char>(*p)]) ++p;
-                m_token.append(run, static_cast<std::size_t>(p - run));
+                p = QuotedRunEnd(p, end);
+                m_token.Append(run, static_cast<std::size_t>(p - run));
                 if (p == end) break;
                 const char c = *p++;
                 if (c == '"') {
@@ -159,23 +274,20 @@ public:
             const char c = *p++;
             switch (c) {
                 case '{':
-                    Open(JsonNode::Kind::Object);
+                    Open(Kind::Object);
                     break;
                 case '[':
-                    Open(JsonNode::Kind::Array);
+                    Open(Kind::Array);
                     break;
                 case '}':
                 case ']':
                     Close();
                     break;
                 case ':':
-                    m_name.swap(m_token);
-                    m_nameQuoted = m_tokenQuoted;
-                    m_token.clear();
-                    m_tokenQuoted = false;
+                    m_name.Take(m_token);
                     break;
                 case ',':
-                    if (!m_token.empty() || m_tokenQuoted) {
+                    if (!m_token.Empty() || m_token.quoted) {
                         if (m_frames.empty()) throw JsonParseError(NullReferenceError().what());
                         AddElement();
                     }
@@ -183,7 +295,7 @@ public:
                     break;
                 case '"':
                     inQuotes = true;
-                    m_tokenQuoted = true;
+                    m_token.quoted = true;
                     break;
                 case ' ':
                 case '\t':
@@ -196,20 +308,21 @@ public:
                 default: {
                     const char* run = p - 1;
                     while (p < end && !kPlainStop[static_cast<unsigned char>(*p)]) ++p;
-                    m_token.append(run, static_cast<std::size_t>(p - run));
+                    m_token.Append(run, static_cast<std::size_t>(p - run));
                     break;
                 }
             }
         }
         if (inQuotes) throw JsonParseError("JSON Parse: Quotation marks seems to be messed up.");
-        if (!m_frames.empty()) return Build(m_frames.back());  // the innermost open container
-        if (m_haveRoot) return std::move(m_root);
-        if (r_bareValue && (!m_token.empty() || m_tokenQuoted)) return JsonParser::Element(m_token, m_tokenQuoted);
+        if (!m_frames.empty()) return Root(Build(m_frames.back()));  // the innermost open container
+        if (m_haveRoot) return Root(m_root);
+        if (r_bareValue && (!m_token.Empty() || m_token.quoted))
+            return JsonParser::Element(m_token.View(), m_token.quoted);
         return JsonNode();
     }
 
 private:
-    std::vector<JsonMember>& BorrowStack() {
+    std::vector<Waiting>& BorrowStack() {
         if (t_stack.busy) return m_ownChildren;
         t_stack.busy = true;
         return t_stack.children;
@@ -218,30 +331,60 @@ private:
     // An open container. Its children wait on the shared m_children stack from m_start on, and
     // the container is built once, exactly sized, when it closes.
     struct Frame {
-        JsonNode::Kind kind;
+        Kind kind;
         std::size_t start;
-        bool placed;      // has a place in its parent (an array item, or a member with a name)
-        JsonString name;  // its member name in an object parent
+        bool placed;        // has a place in its parent (an array item, or a member with a name)
+        detail::Cell name;  // its member name in an object parent
     };
+
+    Blocks& Store() {
+        // About what the tree takes of a typical text; more blocks follow when it takes more.
+        if (m_blocks == nullptr) m_blocks = Blocks::Make(m_text.size() * 2);
+        return *m_blocks;
+    }
+
+    // A text where the tree keeps it, with the tag r_tag: in place, or in the document's blocks.
+    detail::Cell TextCell(std::string_view r_text, std::uint8_t r_tag = 0) {
+        if (r_text.size() > detail::Cell::kInline)
+            return detail::Cell::Far(Storage::SharedText, Store().Copy(r_text), r_text.size(), r_tag);
+        // Most texts are a piece of the text being read, with at least 16 bytes behind them.
+        const auto at = reinterpret_cast<std::uintptr_t>(r_text.data());
+        if (at >= m_begin && at + 16 <= m_end) return detail::Cell::InlineFrom16(r_text.data(), r_text.size(), r_tag);
+        char padded[16];
+        if (!r_text.empty()) std::memcpy(padded, r_text.data(), r_text.size());
+        return detail::Cell::InlineFrom16(padded, r_text.size(), r_tag);
+    }
+
+    detail::Cell Leaf(Kind r_kind, std::string_view r_text) {
+        return TextCell(r_text, static_cast<std::uint8_t>(r_kind));
+    }
+
+    // The document's root, which from now on owns the blocks.
+    JsonNode Root(detail::Cell r_cell) {
+        JsonNode root;
+        root.m_cell = detail::Cell::Far(Storage::OwnerBody, r_cell.Pointer(), 0, r_cell.Tag());
+        m_blocks = nullptr;
+        return root;
+    }
 
     // The escape after a backslash inside quotation marks; r_p is the character after it.
     const char* Escape(const char* r_p, const char* r_end) {
         const char c = *r_p++;
         switch (c) {
             case 'b':
-                m_token += '\b';
+                m_token.Push('\b');
                 break;
             case 'f':
-                m_token += '\f';
+                m_token.Push('\f');
                 break;
             case 'n':
-                m_token += '\n';
+                m_token.Push('\n');
                 break;
             case 'r':
-                m_token += '\r';
+                m_token.Push('\r');
                 break;
             case 't':
-                m_token += '\t';
+                m_token.Push('\t');
                 break;
             case '\n':
             case '\r':
@@ -263,83 +406,150 @@ private:
                 } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                     cp = 0xFFFD;
                 }
-                AppendUtf8(m_token, cp);
+                std::string utf8;
+                AppendUtf8(utf8, cp);
+                for (char byte : utf8) m_token.Push(byte);
                 break;
             }
             default:
-                m_token += c;
+                m_token.Push(c);
                 break;
         }
         return r_p;
     }
 
     void ClearPending() {
-        m_name.clear();
-        m_nameQuoted = false;
-        m_token.clear();
-        m_tokenQuoted = false;
+        m_name.Clear();
+        m_token.Clear();
     }
 
     // A member name is used when it was written (quoted, even empty) or is not empty.
-    bool HasName(std::string_view r_trimmed) const { return !r_trimmed.empty() || m_nameQuoted; }
+    bool HasName(std::string_view r_trimmed) const { return !r_trimmed.empty() || m_name.quoted; }
 
-    void Open(JsonNode::Kind r_kind) {
-        Frame frame{r_kind, m_children.size(), true, JsonString()};
-        if (!m_frames.empty() && m_frames.back().kind == JsonNode::Kind::Object) {
-            const std::string_view name = TrimName(m_name);
+    void Open(Kind r_kind) {
+        Frame frame{r_kind, m_children.size(), true, detail::Cell::FromWords(0, 0)};
+        if (!m_frames.empty() && m_frames.back().kind == Kind::Object) {
+            const std::string_view name = TrimName(m_name.View());
             frame.placed = HasName(name);
-            if (frame.placed) frame.name = JsonString(name);
+            if (frame.placed) frame.name = TextCell(name);
         }
-        m_frames.push_back(std::move(frame));
+        m_frames.push_back(frame);
         ClearPending();
     }
 
     void Close() {
         if (m_frames.empty())
             throw JsonParseError("JSON Parse: Too many closing brackets: " + Shown(m_text, m_privacy));
-        if (!m_token.empty() || m_tokenQuoted) AddElement();
-        Frame frame = std::move(m_frames.back());
+        if (!m_token.Empty() || m_token.quoted) AddElement();
+        const Frame frame = m_frames.back();
         m_frames.pop_back();
-        JsonNode node = Build(frame);
+        const detail::Cell node = Build(frame);
         m_children.resize(frame.start);
         if (m_frames.empty()) {
-            m_root = std::move(node);
+            m_root = node;
             m_haveRoot = true;
         } else if (frame.placed) {
-            m_children.emplace_back(std::move(frame.name), std::move(node));
+            m_children.push_back({frame.name, node});
         }
         ClearPending();
     }
 
-    JsonNode Build(Frame& r_frame) {
-        return JsonNode::Build(r_frame.kind, std::span<JsonMember>(m_children).subspan(r_frame.start));
+    // The container of r_frame, made at once in the blocks from its waiting children.
+    detail::Cell Build(const Frame& r_frame) {
+        const std::size_t count = m_children.size() - r_frame.start;
+        const Waiting* children = m_children.data() + r_frame.start;
+        const std::size_t each = r_frame.kind == Kind::Object ? sizeof(JsonMember) : sizeof(JsonNode);
+        Blocks& blocks = Store();
+        void* memory = blocks.Allocate(sizeof(Body) + each * count);
+        Body* body = new (memory) Body(r_frame.kind, &blocks);
+        body->children = body + 1;
+        body->capacity = static_cast<std::uint32_t>(count);
+        if (r_frame.kind == Kind::Object) {
+            PlaceMembers(*body, children, count);
+        } else {
+            JsonNode* items = body->Items();
+            for (std::size_t i = 0; i < count; ++i)
+                std::memcpy(static_cast<void*>(items + i), &children[i].node, sizeof(JsonNode));
+            body->count = static_cast<std::uint32_t>(count);
+        }
+        return detail::Cell::Far(Storage::SharedBody, body, 0, static_cast<std::uint8_t>(r_frame.kind));
+    }
+
+    // Members in order; a name that came before is replaced in place. Large objects get their
+    // index sized for all members at once, and the slots of later names are fetched into the
+    // cache while earlier ones are placed: the index lookups, not the parsing, would otherwise
+    // set the pace.
+    void PlaceMembers(Body& r_body, const Waiting* r_children, std::size_t r_count) {
+        JsonMember* members = r_body.Members();
+        const auto place = [&](const Waiting& r_child) {
+            std::memcpy(static_cast<void*>(members + r_body.count), &r_child, sizeof(JsonMember));
+            ++r_body.count;
+        };
+        if (r_count < Body::kIndexFrom) {
+            for (std::size_t i = 0; i < r_count; ++i) {
+                const std::string_view name = r_children[i].name.Text();
+                std::size_t j = 0;
+                while (j < r_body.count && members[j].name.View() != name) ++j;
+                if (j < r_body.count)
+                    members[j].node.m_cell = r_children[i].node;
+                else
+                    place(r_children[i]);
+            }
+            return;
+        }
+        const std::size_t slots = Body::SlotsFor(r_count);
+        r_body.index = static_cast<std::uint64_t*>(Store().Allocate(slots * sizeof(std::uint64_t)));
+        std::memset(r_body.index, 0, slots * sizeof(std::uint64_t));
+        r_body.slots = static_cast<std::uint32_t>(slots);
+        m_hashes.resize(r_count);
+        for (std::size_t i = 0; i < r_count; ++i) m_hashes[i] = Body::Hash(r_children[i].name.Text());
+        const std::size_t mask = slots - 1;
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < r_count; ++i) {
+            if (i + kAhead < r_count) __builtin_prefetch(&r_body.index[m_hashes[i + kAhead] & mask]);
+            const std::ptrdiff_t found = r_body.FindIndexed(r_children[i].name.Text(), m_hashes[i]);
+            if (found >= 0) {
+                members[found].node.m_cell = r_children[i].node;
+                continue;
+            }
+            place(r_children[i]);
+            r_body.IndexMember(r_body.count - 1, m_hashes[i]);
+        }
     }
 
     void AddElement() {
-        JsonNode leaf = JsonParser::Element(m_token, m_tokenQuoted);
-        if (m_frames.back().kind == JsonNode::Kind::Array) {
-            m_children.emplace_back(JsonString(), std::move(leaf));
-            return;
+        const std::string_view token = m_token.View();
+        detail::Cell leaf;
+        if (m_token.quoted) {
+            leaf = Leaf(Kind::Text, token);
+        } else {
+            char buffer[24];
+            std::string_view text;
+            const Kind kind = UnquotedElement(token, buffer, text);
+            leaf = Leaf(kind, text);
         }
-        const std::string_view name = TrimName(m_name);
-        m_children.emplace_back(HasName(name) ? JsonString(name) : JsonString(JsonParser::NewGuidText()),
-                                std::move(leaf));
+        detail::Cell name = detail::Cell::FromWords(0, 0);
+        if (m_frames.back().kind == Kind::Object) {
+            const std::string_view trimmed = TrimName(m_name.View());
+            name = HasName(trimmed) ? TextCell(trimmed) : TextCell(JsonParser::NewGuidText());
+        }
+        m_children.push_back({name, leaf});
     }
 
     std::string_view m_text;
+    std::uintptr_t m_begin;
+    std::uintptr_t m_end;
     TextPrivacy m_privacy;
-    JsonNode m_root;
+    Blocks* m_blocks = nullptr;  // until the root takes them
+    detail::Cell m_root;
     bool m_haveRoot = false;
     std::vector<Frame> m_frames;
-    std::vector<JsonMember> m_ownChildren;  // when the thread's stack is taken (a parse within a parse)
-    std::vector<JsonMember>& m_children;
-    std::string m_token;
-    bool m_tokenQuoted = false;
-    std::string m_name;
-    bool m_nameQuoted = false;
+    std::vector<Waiting> m_ownChildren;  // when the thread's stack is taken (a parse within a parse)
+    std::vector<Waiting>& m_children;
+    std::vector<std::size_t> m_hashes;
+    Token m_token;
+    Token m_name;
 };
-
-}  // namespace
 
 JsonNode JsonParser::Parse(std::string_view r_text, TextPrivacy r_privacy, bool r_bareValue) {
     return Reader(r_text, r_privacy).Run(r_bareValue);
@@ -347,12 +557,10 @@ JsonNode JsonParser::Parse(std::string_view r_text, TextPrivacy r_privacy, bool 
 
 JsonNode JsonParser::Element(std::string_view r_token, bool r_quoted) {
     if (r_quoted) return JsonNode::Text(r_token);
-    std::string canonical;
-    if (CanonicalInteger(r_token, canonical)) return JsonNode(JsonNode::Kind::Number, canonical);
-    bool truth = false;
-    if (NetText::TryParseBoolean(r_token, truth)) return JsonNode::Bool(truth);
-    if (r_token.empty() || r_token == "null") return JsonNode::Text(std::string_view());
-    return JsonNode::Text(r_token);
+    char buffer[24];
+    std::string_view text;
+    const JsonNode::Kind kind = UnquotedElement(r_token, buffer, text);
+    return JsonNode(kind, text);
 }
 
 std::string JsonParser::NewGuidText() {

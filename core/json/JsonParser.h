@@ -39,6 +39,9 @@ public:
 
     // A new random GUID in its lower-case "8-4-4-4-12" text form.
     static std::string NewGuidText();
+
+private:
+    class Reader;
 };
 
 }  // namespace JsonTree

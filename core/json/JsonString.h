@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -8,22 +9,130 @@
 
 namespace JsonTree {
 
-// The text of a JSON leaf or member name. Texts up to kInline bytes are kept inside the object
-// (MD5 texts and most bundle paths of the update state do), longer ones in one exact allocation.
-// The object never points into itself, so moving it is a plain copy: trees of many small members
-// are built, moved and freed without an allocation per text.
+class JsonNode;
+class JsonParser;
+
+namespace detail {
+
+// Sixteen bytes that hold a short text in place or point elsewhere; the storage of JsonString and
+// JsonNode. Neither ever points into itself, so both are moved by copying their bytes.
+//   [0, 14)  the text in place, or [0, 8) a pointer and [8, 12) a size
+//   [14]     free for the owner (a node keeps its kind there)
+//   [15]     the storage (high nibble) and the size of a text in place (low nibble)
+class Cell {
+    static_assert(std::endian::native == std::endian::little, "the halves of a cell are read as little-endian words");
+
+public:
+    static constexpr std::size_t kInline = 14;
+
+    // What the pointer points at, and whether this cell frees it.
+    enum class Storage : std::uint8_t {
+        Inline = 0,      // the text in place; nothing to free
+        HeapText = 1,    // a text of its own on the heap
+        SharedText = 2,  // a text in the block store of a parsed document; freed with it
+        HeapBody = 3,    // children of its own on the heap
+        SharedBody = 4,  // children in the block store of a parsed document; freed with it
+        OwnerBody = 5,   // the root of a parsed document: its children, and the store itself
+    };
+
+    // A cell made at once from its two halves (stores of whole words, which later loads of the
+    // whole cell can take over without waiting).
+    static Cell FromWords(std::uint64_t r_low, std::uint64_t r_high) {
+        Cell cell;
+        std::memcpy(cell.m_bytes, &r_low, 8);
+        std::memcpy(cell.m_bytes + 8, &r_high, 8);
+        return cell;
+    }
+    // A text of at most kInline bytes in place with the tag r_tag, read as 16 bytes from r_text:
+    // the caller makes sure that 16 bytes can be read there.
+    static Cell InlineFrom16(const char* r_text, std::size_t r_size, std::uint8_t r_tag) {
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, r_text, 8);
+        std::memcpy(&high, r_text + 8, 8);
+        return FromWords(low,
+                         (high & 0x0000FFFFFFFFFFFFull) | (std::uint64_t{r_tag} << 48) | (std::uint64_t{r_size} << 56));
+    }
+    static Cell Far(Storage r_storage, const void* r_pointer, std::size_t r_size, std::uint8_t r_tag) {
+        return FromWords(reinterpret_cast<std::uintptr_t>(r_pointer),
+                         std::uint64_t{static_cast<std::uint32_t>(r_size)} | (std::uint64_t{r_tag} << 48) |
+                             (std::uint64_t{static_cast<std::uint8_t>(r_storage)} << 60));
+    }
+
+    Storage GetStorage() const { return static_cast<Storage>(static_cast<std::uint8_t>(m_bytes[15]) >> 4); }
+    std::uint8_t Tag() const { return static_cast<std::uint8_t>(m_bytes[14]); }
+    void SetTag(std::uint8_t r_tag) { m_bytes[14] = static_cast<char>(r_tag); }
+
+    std::size_t TextSize() const {
+        if (GetStorage() == Storage::Inline) return static_cast<std::uint8_t>(m_bytes[15]) & 0x0F;
+        std::uint32_t size;
+        std::memcpy(&size, m_bytes + 8, sizeof(size));
+        return size;
+    }
+    const char* TextData() const {
+        return GetStorage() == Storage::Inline ? m_bytes : static_cast<const char*>(Pointer());
+    }
+    std::string_view Text() const { return {TextData(), TextSize()}; }
+
+    void* Pointer() const {
+        void* pointer;
+        std::memcpy(&pointer, m_bytes, sizeof(pointer));
+        return pointer;
+    }
+
+    // Sets an empty text in place, keeping the tag.
+    void SetEmpty() { m_bytes[15] = 0; }
+    // A copy of r_text in place or on the heap (HeapText).
+    void SetText(std::string_view r_text) {
+        if (r_text.size() <= kInline) {
+            SetInline(r_text);
+            return;
+        }
+        char* heap = new char[r_text.size()];
+        std::memcpy(heap, r_text.data(), r_text.size());
+        SetFar(Storage::HeapText, heap, r_text.size());
+    }
+    void SetInline(std::string_view r_text) {
+        if (!r_text.empty()) std::memcpy(m_bytes, r_text.data(), r_text.size());
+        m_bytes[15] = static_cast<char>(r_text.size());
+    }
+    void SetFar(Storage r_storage, const void* r_pointer, std::size_t r_size) {
+        std::memcpy(m_bytes, &r_pointer, sizeof(r_pointer));
+        const auto size = static_cast<std::uint32_t>(r_size);
+        std::memcpy(m_bytes + 8, &size, sizeof(size));
+        m_bytes[15] = static_cast<char>(static_cast<std::uint8_t>(r_storage) << 4);
+    }
+    // Frees a text of its own; leaves the cell as it is.
+    void FreeText() {
+        if (GetStorage() == Storage::HeapText) delete[] static_cast<char*>(Pointer());
+    }
+
+private:
+    alignas(8) char m_bytes[16];
+};
+
+}  // namespace detail
+
+// The text of a JSON leaf or member name. Texts up to kInline bytes are kept inside the object,
+// longer ones in one exact allocation, or, in a parsed document, in the document's own blocks.
+// The object never points into itself, so trees of many small members are built and moved without
+// an allocation per text. Moving a text that lives in a document's blocks copies it.
 class JsonString {
 public:
-    static constexpr std::size_t kInline = 44;
+    static constexpr std::size_t kInline = detail::Cell::kInline;
 
-    JsonString() noexcept : m_size(0) { m_inline[0] = '\0'; }
-    JsonString(std::string_view r_text) { Init(r_text); }  // NOLINT: implicit like std::string
+    JsonString() noexcept { m_cell.SetEmpty(); }
+    JsonString(std::string_view r_text) { m_cell.SetText(r_text); }  // NOLINT: implicit like std::string
     JsonString(const std::string& r_text) : JsonString(std::string_view(r_text)) {}  // NOLINT
     JsonString(const char* r_text) : JsonString(std::string_view(r_text)) {}         // NOLINT
-    JsonString(const JsonString& r_other) { Init(r_other.View()); }
+    JsonString(const JsonString& r_other) { m_cell.SetText(r_other.View()); }
     JsonString(JsonString&& r_other) noexcept {
-        std::memcpy(static_cast<void*>(this), &r_other, sizeof(JsonString));
-        r_other.m_size = 0;
+        if (r_other.m_cell.GetStorage() == detail::Cell::Storage::SharedText) {
+            m_cell.SetText(r_other.View());
+        } else {
+            m_cell = r_other.m_cell;
+        }
+        r_other.m_cell.SetEmpty();
     }
     JsonString& operator=(const JsonString& r_other) {
         if (this != &r_other) *this = JsonString(r_other);
@@ -31,23 +140,24 @@ public:
     }
     JsonString& operator=(JsonString&& r_other) noexcept {
         if (this != &r_other) {
-            Free();
-            std::memcpy(static_cast<void*>(this), &r_other, sizeof(JsonString));
-            r_other.m_size = 0;
+            JsonString taken(std::move(r_other));
+            m_cell.FreeText();
+            m_cell = taken.m_cell;
+            taken.m_cell.SetEmpty();
         }
         return *this;
     }
-    ~JsonString() { Free(); }
+    ~JsonString() { m_cell.FreeText(); }
 
-    std::string_view View() const { return {Data(), m_size}; }
+    std::string_view View() const { return m_cell.Text(); }
     operator std::string_view() const { return View(); }  // NOLINT: reads like a string
     std::string Str() const { return std::string(View()); }
-    const char* Data() const { return m_size <= kInline ? m_inline : m_heap; }
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    const char* Data() const { return m_cell.TextData(); }
+    std::size_t size() const { return m_cell.TextSize(); }
+    bool empty() const { return size() == 0; }
     void clear() {
-        Free();
-        m_size = 0;
+        m_cell.FreeText();
+        m_cell.SetEmpty();
     }
 
     friend bool operator==(const JsonString& r_a, const JsonString& r_b) { return r_a.View() == r_b.View(); }
@@ -57,24 +167,10 @@ public:
     friend std::ostream& operator<<(std::ostream& r_out, const JsonString& r_text) { return r_out << r_text.View(); }
 
 private:
-    void Init(std::string_view r_text) {
-        m_size = static_cast<std::uint32_t>(r_text.size());
-        if (m_size <= kInline) {
-            if (m_size > 0) std::memcpy(m_inline, r_text.data(), m_size);
-        } else {
-            m_heap = new char[m_size];
-            std::memcpy(m_heap, r_text.data(), m_size);
-        }
-    }
-    void Free() {
-        if (m_size > kInline) delete[] m_heap;
-    }
+    friend class JsonNode;
+    friend class JsonParser;
 
-    union {
-        char m_inline[kInline];
-        char* m_heap;
-    };
-    std::uint32_t m_size;
+    detail::Cell m_cell;
 };
 
 }  // namespace JsonTree

@@ -7,6 +7,7 @@
 namespace {
 
 using JsonTree::JsonNode;
+using JsonTree::JsonString;
 
 TEST(JsonNodeTest, SettingAPresentMemberReplacesItInPlace) {
     JsonNode object = JsonNode::NewObject();
@@ -49,6 +50,65 @@ TEST(JsonNodeTest, CopiesAreDeepAndMovesLeaveNone) {
     // Assigning a child to its own parent keeps the child.
     moved = std::move(*moved.Find("a"));
     EXPECT_EQ(moved.ToString(), R"({"b":"changed"})");
+}
+
+// A parsed tree lives in blocks owned by its root. What is changed, added or taken out afterwards
+// must stay whole after the root is gone, and the root must free what was added (the sanitizer
+// builds see leaks and reads of freed blocks).
+TEST(JsonNodeTest, ParsedTreesCanBeChangedAndWhatIsTakenOutOutlivesThem) {
+    const std::string longText = "a text long enough to be kept outside the node";
+    JsonNode taken;
+    JsonNode copied;
+    JsonNode grown;
+    {
+        JsonNode root = JsonNode::Parse(
+            R"({"a":{"b":[1,2],"name long enough to be stored apart":"value long enough to be stored apart"},"c":"x"})");
+        JsonNode* a = root.Find("a");
+        ASSERT_NE(a, nullptr);
+        // New and present names, past the size the parser gave the object, some long.
+        for (int i = 0; i < 20; ++i) a->Set("added member number " + std::to_string(i), JsonNode::Text(longText));
+        a->Set("b", JsonNode::Parse(R"([{"inner document":"kept by its own root"}])"));
+        JsonNode* b = a->Find("b");
+        ASSERT_NE(b, nullptr);
+        for (int i = 0; i < 10; ++i) b->Append(JsonNode::Number(std::int64_t{i}));
+        root.Set("c", JsonNode::Text(longText));
+        EXPECT_EQ(a->Count(), 22u);
+        EXPECT_EQ((*a)["added member number 19"].Value(), longText);
+        EXPECT_EQ((*b)[std::size_t{0}]["inner document"].Value(), "kept by its own root");
+        EXPECT_EQ(b->Count(), 11u);
+        // A member renamed through the members' span.
+        a->Members()[3].name = JsonString(std::string(30, 'n'));
+        EXPECT_EQ(a->Members()[3].name, std::string(30, 'n'));
+
+        taken = std::move(*a->Find("name long enough to be stored apart"));
+        EXPECT_TRUE(a->Find("name long enough to be stored apart")->IsNone());
+        copied = *a;
+        grown = std::move(*b);
+    }
+    EXPECT_EQ(taken.Value(), "value long enough to be stored apart");
+    EXPECT_EQ(copied.Count(), 22u);
+    EXPECT_EQ(copied["added member number 0"].Value(), longText);
+    EXPECT_EQ(grown.ToString(),
+              R"([{"inner document":"kept by its own root"},"0","1","2","3","4","5","6","7","8","9"])");
+}
+
+TEST(JsonNodeTest, ParsedTreesMoveAsWholesAndGiveUpTheirChildren) {
+    JsonNode outer = JsonNode::NewObject();
+    outer.Set("doc", JsonNode::Parse(R"({"x":{"y":"a text long enough to be kept apart"}})"));
+    JsonNode moved = std::move(outer);
+    EXPECT_EQ(moved["doc"]["x"]["y"].Value(), "a text long enough to be kept apart");
+    // A parsed root replaced by one of its own children.
+    JsonNode root = JsonNode::Parse(R"({"a":{"b":[1,{"c":"a text long enough to be kept apart"}]}})");
+    root = std::move(*root.Find("a"));
+    EXPECT_EQ(root.ToString(), R"({"b":[1,{"c":"a text long enough to be kept apart"}]})");
+    root = JsonNode::Parse("[1]");
+    EXPECT_EQ(root.ToString(), R"(["1"])");
+    // Names and texts copied out of a parsed tree.
+    const JsonNode parsed = JsonNode::Parse(R"({"a name long enough to be kept apart":"v"})");
+    JsonTree::JsonString name = parsed.Members()[0].name;
+    JsonNode leaf = parsed.Members()[0].node;
+    EXPECT_EQ(name, "a name long enough to be kept apart");
+    EXPECT_EQ(leaf.Value(), "v");
 }
 
 }  // namespace
