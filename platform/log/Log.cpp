@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <shared_mutex>
+#include <utility>
 
 namespace platform::log {
 namespace {
@@ -31,7 +33,15 @@ StderrSink& DefaultSink() {
     return *sink;
 }
 
-std::atomic<Sink*> g_sink{nullptr};
+// Writers hold it shared while they use the sink they found; SetSink holds it alone, so a sink
+// it replaced is no longer in use when it returns and its owner may destroy it. Never destroyed:
+// threads may log during exit.
+std::shared_mutex& SinkLock() {
+    static auto* lock = new std::shared_mutex();
+    return *lock;
+}
+
+Sink* g_sink = nullptr;  // guarded by SinkLock()
 
 }  // namespace
 
@@ -48,14 +58,14 @@ const char* LevelName(Level r_level) {
 }
 
 void Write(Level r_level, std::string_view r_text) {
-    Sink* sink = g_sink.load(std::memory_order_acquire);
-    if (sink == nullptr) sink = &DefaultSink();
+    std::shared_lock lock(SinkLock());
+    Sink* sink = g_sink != nullptr ? g_sink : &DefaultSink();
     sink->Write(r_level, r_text);
 }
 
 Sink* SetSink(Sink* r_sink) {
-    Sink* previous = g_sink.exchange(r_sink, std::memory_order_acq_rel);
-    return previous;
+    std::unique_lock lock(SinkLock());
+    return std::exchange(g_sink, r_sink);
 }
 
 void SetMinimumLevel(Level r_level) {

@@ -23,8 +23,9 @@ inline void Info(std::string_view r_text) { Write(Level::Info, r_text); }
 inline void Warning(std::string_view r_text) { Write(Level::Warning, r_text); }
 inline void Error(std::string_view r_text) { Write(Level::Error, r_text); }
 
-// Installs a sink (or the default one for nullptr) and returns the previous one. The caller keeps
-// the sink alive while it is installed.
+// Installs a sink (or the default one for nullptr) and returns the previous one, once no line is
+// being written to that one any more. The caller keeps the sink alive while it is installed. Not
+// to be called from a sink's Write.
 Sink* SetSink(Sink* r_sink);
 
 // Lines of the default sink below this level are dropped (for quiet benchmarks).
