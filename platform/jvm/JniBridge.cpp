@@ -1,5 +1,6 @@
 #include "platform/jvm/JniBridge.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -232,7 +233,9 @@ struct JniBridge::Impl {
 
 namespace {
 
-JniBridge::Impl* g_impl = nullptr;  // for the natives of the helper class
+// For the natives of the helper class, which Java threads call at any time: the cleaner's thread
+// starts while the helper class is loaded, and outlives the bridge at the end of the process.
+std::atomic<JniBridge::Impl*> g_impl{nullptr};
 
 JavaValue CallWith(JNIEnv* r_env, const Signature& r_signature, jclass r_class, jobject r_object, jmethodID r_method,
                    std::span<const JavaValue> r_args) {
@@ -368,10 +371,10 @@ jobject ToBoxed(JNIEnv* r_env, const JavaValue& r_value) {
 // NativeProxy.call: a Java call of a proxied interface, on the calling Java thread.
 jobject JNICALL ProxyCall(JNIEnv* r_env, jclass, jlong r_handle, jstring r_method, jobjectArray r_args) {
     std::shared_ptr<java::ProxyHandler> handler;
-    {
-        std::scoped_lock lock(g_impl->proxies);
-        auto found = g_impl->handlers.find(r_handle);
-        if (found != g_impl->handlers.end()) handler = found->second;
+    if (JniBridge::Impl* impl = g_impl.load(std::memory_order_acquire)) {
+        std::scoped_lock lock(impl->proxies);
+        auto found = impl->handlers.find(r_handle);
+        if (found != impl->handlers.end()) handler = found->second;
     }
     try {
         if (!handler) throw JavaException("the host handler of this proxy is gone");
@@ -396,10 +399,12 @@ jobject JNICALL ProxyCall(JNIEnv* r_env, jclass, jlong r_handle, jstring r_metho
 
 void JNICALL ProxyRelease(JNIEnv*, jclass, jlong r_handle) {
     std::shared_ptr<java::ProxyHandler> handler;  // destroyed outside the lock
-    std::scoped_lock lock(g_impl->proxies);
-    if (auto found = g_impl->handlers.find(r_handle); found != g_impl->handlers.end()) {
+    JniBridge::Impl* impl = g_impl.load(std::memory_order_acquire);
+    if (impl == nullptr) return;  // the bridge went first, its handlers with it
+    std::scoped_lock lock(impl->proxies);
+    if (auto found = impl->handlers.find(r_handle); found != impl->handlers.end()) {
         handler = std::move(found->second);
-        g_impl->handlers.erase(found);
+        impl->handlers.erase(found);
     }
 }
 
@@ -417,7 +422,7 @@ JniBridge::JniBridge() : m_impl(std::make_unique<Impl>()) {
     m_impl->createProxy =
         env->GetStaticMethodID(m_impl->nativeProxy, "create", "(Ljava/lang/String;J)Ljava/lang/Object;");
     if (m_impl->createProxy == nullptr) JniEnv::ThrowPending(env);
-    g_impl = m_impl.get();
+    g_impl.store(m_impl.get(), std::memory_order_release);
     m_impl->ui = std::thread([impl = m_impl.get()] {
         for (;;) {
             std::function<void()> work;
@@ -444,7 +449,7 @@ JniBridge::~JniBridge() {
     }
     m_impl->uiWake.notify_all();
     if (m_impl->ui.joinable()) m_impl->ui.join();
-    g_impl = nullptr;
+    g_impl.store(nullptr, std::memory_order_release);
 }
 
 JavaValue JniBridge::CallStatic(std::string_view r_class, std::string_view r_method, std::string_view r_signature,
