@@ -27,17 +27,21 @@ platform::clock::SleeperSlot& Sleepers() {
 // Threads of step loops that have ended, until they are joined: by WaitForIdle(), or at the end
 // of the process. A loop cannot join its own thread, and a worker that is never started or
 // destroyed again (an interpreted one whose object lives until the process ends) would otherwise
-// leave it unjoined for good.
+// leave it unjoined for good. The list itself is never destroyed: a loop still running when the
+// process ends hands its thread over after the last join, and that one is let go instead.
 class EndedThreads {
 public:
     static EndedThreads& Instance() {
-        static EndedThreads s_instance;
-        return s_instance;
+        static EndedThreads* s_instance = new EndedThreads();
+        static AtExit s_atExit;
+        return *s_instance;
     }
-    ~EndedThreads() { JoinAll(); }
     void Add(std::thread r_thread) {
         std::scoped_lock lock(m_mutex);
-        m_threads.push_back(std::move(r_thread));
+        if (m_closed)
+            r_thread.detach();
+        else
+            m_threads.push_back(std::move(r_thread));
     }
     // Each has nothing left to do but return, so the joins are short.
     void JoinAll() {
@@ -55,8 +59,19 @@ public:
     }
 
 private:
+    struct AtExit {
+        ~AtExit() {
+            EndedThreads& threads = Instance();
+            {
+                std::scoped_lock lock(threads.m_mutex);
+                threads.m_closed = true;
+            }
+            threads.JoinAll();
+        }
+    };
     std::mutex m_mutex;
     std::vector<std::thread> m_threads;
+    bool m_closed = false;  // the process is ending: nobody joins later arrivals
 };
 
 void LogFailure(const std::exception_ptr& r_error) {
