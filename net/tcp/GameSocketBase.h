@@ -19,7 +19,8 @@ class ReceivedBytes;
 // The TCP client socket the game sees: raw bytes without framing, one connection at a time.
 // Connect outcomes and received chunks reach OnConnectCallback and OnReceive on the main thread
 // (through GameThreadSingleton::RunOnMainThread, in arrival order, the outcome before the first
-// chunk); send outcomes reach OnSendMsgCallback on the I/O thread where the send completed.
+// chunk); send outcomes reach OnSendMsgCallback on the I/O thread where the send completed, one
+// at a time.
 //
 // The settings may be read on I/O threads (the log lines), so they sit behind accessors.
 class GameSocketBase {
@@ -72,6 +73,7 @@ private:
     void OnReceiveMainThread(ReceivedBytes& r_received);
     void OnSendMsgCallbackFunc(bool r_success, const core::Bytes& r_buffer);
 
+    std::mutex m_sendOutcomeMutex;  // held while one send outcome is handed over
     mutable std::mutex m_ipMutex;
     std::string m_ip;
     std::atomic<std::int32_t> m_port{0};

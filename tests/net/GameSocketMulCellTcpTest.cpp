@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -86,6 +87,40 @@ TEST_F(TcpSocketTest, SendsWholeBuffersInCallOrderAndReportsEachOnTheIoThread) {
     std::sort(reported.begin(), reported.end());
     std::sort(buffers.begin(), buffers.end());
     EXPECT_EQ(reported, buffers) << "the very buffers that were sent";
+}
+
+// Takes its time over each send outcome and notes how many it was in at once.
+class SlowSendReceiver final : public VORODE::SOCKET::TCP::IMultipleSocketReceiver<int> {
+public:
+    void OnConnectComplete(const int&, SocketError) override {}
+    void OnSendComplete(const int&, bool, const core::Bytes&) override {
+        const int inside = ++m_inside;
+        int most = m_most.load();
+        while (inside > most && !m_most.compare_exchange_weak(most, inside)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        --m_inside;
+        ++m_done;
+    }
+    void OnReceive(const int&, const core::Bytes&) override {}
+    int Most() const { return m_most; }
+    int Done() const { return m_done; }
+
+private:
+    std::atomic<int> m_inside{0};
+    std::atomic<int> m_most{0};
+    std::atomic<int> m_done{0};
+};
+
+TEST_F(TcpSocketTest, SendOutcomesReachTheReceiversOneAtATimeWhateverThreadsTheyCompleteOn) {
+    auto slow = std::make_shared<SlowSendReceiver>();
+    cell->RegisterReceiver(slow);
+    Connect();
+    constexpr int kSends = 8;
+    for (int i = 0; i < kSends; ++i) ASSERT_TRUE(cell->SendBuffer(Share(Pattern(1000, i))));
+    EXPECT_EQ(peer.Read(kSends * 1000).size(), kSends * 1000u);
+    ASSERT_TRUE(FramesUntil([&] { return slow->Done() == kSends; }));
+    EXPECT_EQ(slow->Most(), 1);
 }
 
 TEST_F(TcpSocketTest, SendWithoutASocketOrWithoutABufferIsRefusedAndRaisesNothing) {
