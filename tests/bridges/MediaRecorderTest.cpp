@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +35,14 @@ protected:
         MediaRecorder::Reset();
         GAME::InterClassHelper::SetAdaptor(std::make_shared<GAME::InterClassHelperAdaptor>());
         platform::clock::SetCurrent(&m_clock);
-        MediaRecorder::OnRecordCompleted([this](const std::string& r_name) { m_recorded.push_back(r_name); });
-        MediaRecorder::OnPlayCompleted([this](bool r_success) { m_played.push_back(r_success); });
+        MediaRecorder::OnRecordCompleted([this](const std::string& r_name) {
+            std::scoped_lock lock(m_mutex);
+            m_recorded.push_back(r_name);
+        });
+        MediaRecorder::OnPlayCompleted([this](bool r_success) {
+            std::scoped_lock lock(m_mutex);
+            m_played.push_back(r_success);
+        });
     }
     ~MediaRecorderTest() override {
         platform::clock::SetCurrent(nullptr);
@@ -53,12 +60,23 @@ protected:
         std::thread plugIn([&] { m_java->InvokeProxy(kListener, r_method, r_args); });
         plugIn.join();
     }
+    // What the plug-in reported from a thread of the JVM's own, whose end the JVM waits for in
+    // ways the thread checker cannot follow.
+    std::vector<std::string> Recorded() {
+        std::scoped_lock lock(m_mutex);
+        return m_recorded;
+    }
+    std::vector<bool> Played() {
+        std::scoped_lock lock(m_mutex);
+        return m_played;
+    }
     static std::string Folder() { return MediaRecorder::path(); }
     static void Touch(const fs::path& r_file) { std::ofstream(r_file) << "old"; }
 
     platform::clock::ManualClock m_clock;
     std::unique_ptr<FakeJavaBridge> m_java;
     bool m_startAnswer = true;
+    std::mutex m_mutex;  // guards the two reports below
     std::vector<std::string> m_recorded;
     std::vector<bool> m_played;
 };
@@ -185,10 +203,10 @@ TEST_F(MediaRecorderTest, ThePlugInRecordsAndPlaysThroughARealJvm) {
     EXPECT_TRUE(fs::exists(full));  // the stand-in writes it at the start
     m_clock.Advance(std::chrono::seconds(2));
     java.CallStatic(kClass, "finishRecord", "(Z)V", yes);
-    ASSERT_EQ(m_recorded, std::vector<std::string>{full});
+    ASSERT_EQ(Recorded(), std::vector<std::string>{full});
     MediaRecorder::StartPlay(full);
     java.CallStatic(kClass, "finishPlay", "(Z)V", yes);
-    EXPECT_EQ(m_played, std::vector<bool>{true});
+    EXPECT_EQ(Played(), std::vector<bool>{true});
     platform::java::SetCurrent(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // in-memory Java side, the token and message path through a real JVM with the stand-in.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -42,7 +43,7 @@ public:
         std::scoped_lock lock(m_mutex);
         return std::exchange(m_events, {});
     }
-    bool answer = true;
+    std::atomic<bool> answer{true};  // set by the test while the plug-in's thread may read it
 
 private:
     std::mutex m_mutex;
