@@ -44,7 +44,14 @@ if [ "$which" = all ] || [ "$which" = tsan ]; then
   build=${TSAN_BUILD_DIR:-$root/build-tsan}
   configure_and_build "$build" "-fsanitize=thread"
   export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:report_signal_unsafe=0:suppressions=$supp/tsan.supp"
+  # Without TZ, every mktime (libarchive's, for each ZIP entry's DOS time, on the extraction's
+  # shard threads) frees and copies the C library's saved zone name again, under a lock of the
+  # library's own that the tool does not see. With TZ naming the same zone file, the library finds
+  # it unchanged and writes nothing.
+  tz_was_set=${TZ+set}
+  export TZ=${TZ-:/etc/localtime}
   (cd "$build" && ctest -j "$jobs" --timeout 900 --output-on-failure "$@") || status=1
   unset TSAN_OPTIONS
+  [ -n "$tz_was_set" ] || unset TZ
 fi
 exit $status
