@@ -95,7 +95,7 @@ protected:
         // A timer method that asks for another timer.
         fake.DefineMethod(comp, {.name = "Chain", .body = [this](const FakeCall& r_call) {
                                      calls.push_back("Chain");
-                                     Adaptor* adaptor = Component(r_call.self);
+                                     const std::shared_ptr<Adaptor> adaptor = Component(r_call.self);
                                      if (adaptor != nullptr) adaptor->Invoke("Tick", 0);
                                      return Value();
                                  }});
@@ -119,11 +119,13 @@ protected:
         IL::ScriptRegistries::Forget(fake);
     }
 
-    // The host component an interpreted instance was added with.
-    Adaptor* Component(const Value& r_instance) {
+    // The host component an interpreted instance was added with, held: a test that looks at it
+    // after the player destroyed it keeps it alive itself.
+    std::shared_ptr<Adaptor> Component(const Value& r_instance) {
         const ManagedRef* instance = r_instance.TryObject();
         if (instance == nullptr) return nullptr;
-        return dynamic_cast<Adaptor*>(IL::HostSideObjects::Of(fake, *instance).TryHost<IL::AdaptorObject>().get());
+        return std::dynamic_pointer_cast<Adaptor>(
+            IL::HostSideObjects::Of(fake, *instance).TryHost<IL::AdaptorObject>());
     }
 
     ManagedRef Add(SceneObject& r_object, TypeHandle r_type) {
@@ -144,9 +146,9 @@ TEST_F(ScriptComponents, AddedComponentsGetTheirCreationMessagesAfterTheConstruc
     ASSERT_TRUE(instance);
     // "Awake" and "OnEnable" arrived during the add, waited, and were replayed after the constructor.
     EXPECT_EQ(Calls(), "Awake x=5 OnEnable");
-    Adaptor* component = Component(Value(instance));
+    const std::shared_ptr<Adaptor> component = Component(Value(instance));
     ASSERT_NE(component, nullptr);
-    EXPECT_EQ(object.GetComponent<Adaptor>(), component);
+    EXPECT_EQ(object.GetComponent<Adaptor>(), component.get());
 
     Frame();
     EXPECT_EQ(Calls(), "Start Update LateUpdate") << "LateUpdate after every Update of the frame";
@@ -274,7 +276,8 @@ TEST_F(ScriptComponents, TimersCallInTheFrameTheirCountdownRunsOut) {
 
 TEST_F(ScriptComponents, TheComponentsTimerPassRunsAfterUpdateAndDropsFinishedAndCancelledTimers) {
     SceneObject& object = player().CreateObject("o");
-    Adaptor& component = *Component(Value(Add(object, comp)));
+    const std::shared_ptr<Adaptor> held = Component(Value(Add(object, comp)));
+    Adaptor& component = *held;
     Frame(0.25f);
     calls.clear();
 
