@@ -127,6 +127,7 @@ core::Task<void> Downloader::Prepare(std::shared_ptr<Downloader> r_self) {
     Downloader& self = *r_self;
     if (self.running()) co_return;
     self.m_locked = true;
+    AbandonNotice abandoned(&self);  // destroyed while it probes the length
     // Cleared before the probe, so a cancel asked for while the length is probed holds.
     self.m_token->cancel = false;
     self.m_group.reset();
@@ -134,6 +135,7 @@ core::Task<void> Downloader::Prepare(std::shared_ptr<Downloader> r_self) {
         const std::uint64_t length = co_await self.GetLengthAsync();
         if (length > self.m_token->block_max()) self.Split(length);
     }
+    abandoned.Disarm();
     if (self.m_token->cancel) {
         self.m_locked = false;
         self.Finish("canceled");
@@ -195,6 +197,15 @@ void Downloader::OnComplete(const std::string& r_exception) {
                 if (auto self = weak.lock()) self->Finish(outcome);
             });
     });
+}
+
+void Downloader::OnAbandon() {
+    if (!m_locked) return;
+    m_locked = false;
+    // Let go of last: the routines awaiting StartAsync are destroyed with it, and they may hold
+    // the last other reference to this object (the abandoned routine still holds one).
+    std::optional<core::TaskCompletionSource<std::exception_ptr>> source = std::move(m_tsk);
+    m_tsk.reset();
 }
 
 void Downloader::Finish(const std::string& r_exception) {

@@ -70,6 +70,7 @@ public:
     void OnUpdate(float r_process) override;
     void OnComplete(const std::string& r_exception) override;
     bool OnCancel() override { return m_token->cancel; }
+    void OnAbandon() override;
 
     // The part file k (from 1) of a target.
     static std::string PartPath(const std::string& r_savePath, std::size_t r_k);

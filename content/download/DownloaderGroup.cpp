@@ -51,6 +51,10 @@ bool DownloaderGroup::Block::OnCancel() {
     return !parent || parent->OnCancel();
 }
 
+void DownloaderGroup::Block::OnAbandon() {
+    if (auto parent = m_parent.lock()) parent->OnAbandonBlock();
+}
+
 DownloaderGroup::DownloaderGroup() : m_token(std::make_shared<Token>()) {}
 
 DownloaderGroup::DownloaderGroup(std::shared_ptr<Token> r_token)
@@ -232,15 +236,28 @@ void DownloaderGroup::OnCompleteBlock(Block* r_block, const std::string& r_excep
     OnCompleteAll(r_block ? r_exception + ", block=" + r_block->ToString() : r_exception);
 }
 
+void DownloaderGroup::Unhook() {
+    if (!m_hooked) return;
+    m_hooked = false;
+    if (auto* hub = VORODE::GameFrameEvent::TryInstance())
+        hub->RemoveEvent(VORODE::GameFrameEvent::EventType::FixedUpdate, m_fixedHook);
+}
+
+// A block's routine was destroyed before its outcome: the group can no longer complete. It stops
+// counting as running (a later Start may run it again) and tells its owner the same.
+void DownloaderGroup::OnAbandonBlock() {
+    if (!m_locked) return;
+    auto self = shared_from_this();
+    m_locked = false;
+    Unhook();
+    if (auto owner = listener.lock()) owner->OnAbandon();
+}
+
 void DownloaderGroup::OnCompleteAll(const std::string& r_exception) {
     if (!m_locked) return;
     auto self = shared_from_this();
     m_locked = false;
-    if (m_hooked) {
-        m_hooked = false;
-        if (auto* hub = VORODE::GameFrameEvent::TryInstance())
-            hub->RemoveEvent(VORODE::GameFrameEvent::EventType::FixedUpdate, m_fixedHook);
-    }
+    Unhook();
     if (r_exception.empty()) {
         if (onCompleteAll) onCompleteAll(*this, nullptr);
         if (auto owner = listener.lock()) owner->OnComplete("");

@@ -78,6 +78,7 @@ public:
         void OnUpdate(float r_process) override;
         void OnComplete(const std::string& r_exception) override;
         bool OnCancel() override;
+        void OnAbandon() override;
 
         bool completed() const { return m_completed; }
         int index() const { return m_index; }
@@ -133,6 +134,8 @@ private:
     void OnUpdate(Block& r_block, std::uint64_t r_process);
     void OnCompleteBlock(Block* r_block, const std::string& r_exception);
     void OnCompleteAll(const std::string& r_exception);
+    void OnAbandonBlock();
+    void Unhook();  // takes the stall check out
     void OnFixedUpdate();
     void StartNext();
 

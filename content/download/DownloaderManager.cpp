@@ -137,6 +137,7 @@ std::shared_ptr<WebRequest> SendDownload(IDownloader& r_downloader, const std::s
 
 core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
     auto* listener = dynamic_cast<IDownloaderListener*>(r_downloader.get());
+    AbandonNotice abandoned(listener);  // goes after the guard: the request is forgotten first
     RequestGuard guard{r_downloader.get(), nullptr};
     std::string url;
     try {
@@ -201,6 +202,7 @@ core::Task<void> RunDownload(std::shared_ptr<IDownloader> r_downloader) {
             }
         }
     }
+    abandoned.Disarm();
 }
 
 bool ParseLength(const std::string& r_text, std::uint64_t& r_out) {

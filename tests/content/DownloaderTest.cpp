@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "core/async/Task.h"
 #include "core/util/AtomicFile.h"
 #include "core/util/Exception.h"
 #include "core/util/HostTemporary.h"
@@ -212,5 +217,53 @@ TEST_F(DownloaderTest, AFailedDownloadOfEitherKindLeavesThePreviousFileAsItWas) 
         EXPECT_TRUE(NoPartsLeft(target)) << threads;
     }
 }
+
+// The routine awaiting a download holds its downloader. When the routine running the transfer
+// is destroyed before it has an outcome (the player ends, at exit or a restart, and lets its
+// delays go), the awaiting routine is destroyed with it, never resumed, and the downloader goes:
+// before, the downloader's task kept the awaiting routine and the routine the downloader, for good.
+struct Abandoned {
+    const char* name;
+    std::uint32_t threads;
+    std::vector<FaultServer::Reply> replies;
+    int requests;  // when they are all in, the transfer hangs
+};
+void PrintTo(const Abandoned& r_case, std::ostream* r_out) { *r_out << r_case.name; }
+
+class DownloaderAbandonTest : public DownloaderTest, public ::testing::WithParamInterface<Abandoned> {};
+
+struct Sentinel {
+    bool* destroyed;
+    ~Sentinel() { *destroyed = true; }
+};
+
+core::Task<void> AwaitDownload(std::shared_ptr<Downloader> r_downloader, bool* r_destroyed) {
+    Sentinel sentinel{r_destroyed};
+    co_await r_downloader->StartAsync();
+    ADD_FAILURE() << "an abandoned download resumed its waiter";
+}
+
+TEST_P(DownloaderAbandonTest, AWaiterOfATransferThatCanNoLongerEndGoesWithTheDownloader) {
+    m_server.Route("/file", GetParam().replies);
+    auto token = std::make_shared<Downloader::Token>();
+    token->SetThreadMax(GetParam().threads);
+    auto downloader = std::make_shared<Downloader>(m_server.Url("/file"), Target("abandoned"), token);
+    const std::weak_ptr<Downloader> weak = downloader;
+    bool destroyed = false;
+    static_cast<void>(AwaitDownload(std::move(downloader), &destroyed));
+    ASSERT_TRUE(FramesUntil([&] { return m_server.Hits("/file") == GetParam().requests; }));
+    Frames(3);
+    ASSERT_FALSE(destroyed);
+    ShutDownPlayer();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(weak.expired());
+}
+
+const FaultServer::Reply kSilent{.silent = true};
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, DownloaderAbandonTest,
+    ::testing::Values(Abandoned{"OneRequest", 0, {kSilent}, 1}, Abandoned{"TheProbe", 4, {kSilent}, 1},
+                      Abandoned{"TheParts", 4, {FaultServer::Reply{.body = std::string(3 * B, 'x')}, kSilent}, 4}),
+    [](const ::testing::TestParamInfo<Abandoned>& r_info) { return std::string(r_info.param.name); });
 
 }  // namespace
