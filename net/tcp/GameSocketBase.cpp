@@ -68,36 +68,29 @@ void GameSocketBase::OnConnectCallbackFunc(SocketError r_socketError) {
     });
 }
 
-namespace {
-
-// One read's chunks for the main thread: one queued call per read rather than per chunk. The read
-// is dropped with the call, whether it ran or not, which tells the component it was delivered.
-class ReceiveCall final : public GameThreadMainThreadArgs {
+// One queued call per read rather than per chunk. The read is dropped with the call, whether it
+// ran or not, which tells the component it was delivered.
+class GameSocketBase::ReceiveCall final : public GameThreadMainThreadArgs {
 public:
-    ReceiveCall(std::weak_ptr<HandlerGate> r_gate, GameSocketBase* r_owner, std::shared_ptr<ReceivedBytes> r_received,
-                void (GameSocketBase::*r_deliver)(ReceivedBytes&))
-        : m_gate(std::move(r_gate)), m_owner(r_owner), m_received(std::move(r_received)), m_deliver(r_deliver) {}
+    ReceiveCall(std::weak_ptr<HandlerGate> r_gate, GameSocketBase* r_owner, std::shared_ptr<ReceivedBytes> r_received)
+        : m_gate(std::move(r_gate)), m_owner(r_owner), m_received(std::move(r_received)) {}
 
 protected:
     void RunMethod() override {
-        if (auto open = m_gate.lock()) open->Run([&] { (m_owner->*m_deliver)(*m_received); });
+        if (auto open = m_gate.lock()) open->Run([this] { m_owner->OnReceiveMainThread(*m_received); });
     }
 
 private:
     std::weak_ptr<HandlerGate> m_gate;
     GameSocketBase* m_owner;
     std::shared_ptr<ReceivedBytes> m_received;
-    void (GameSocketBase::*m_deliver)(ReceivedBytes&);
 };
-
-}  // namespace
 
 void GameSocketBase::OnReceiveCallbackFunc(const std::shared_ptr<ReceivedBytes>& r_received) {
     if (log() && log_binary())
         for (std::size_t i = 0; i < r_received->ChunkCount(); ++i)
             LogInfo("TCP收到二进制: " + SocketText::BytesToDotted(r_received->ChunkBytes(i)));
-    GameThreadSingleton::instance().RunOnMainThread(
-        std::make_shared<ReceiveCall>(m_gate, this, r_received, &GameSocketBase::OnReceiveMainThread));
+    GameThreadSingleton::instance().RunOnMainThread(std::make_shared<ReceiveCall>(m_gate, this, r_received));
 }
 
 void GameSocketBase::OnReceiveMainThread(ReceivedBytes& r_received) {

@@ -68,6 +68,8 @@ protected:
 
 private:
     void OnConnectCallbackFunc(SocketError r_socketError);
+    // One read's chunks, queued for the main thread as one call.
+    class ReceiveCall;
     void OnReceiveCallbackFunc(const std::shared_ptr<ReceivedBytes>& r_received);
     // On the main thread: OnReceive of every chunk of the read, in order.
     void OnReceiveMainThread(ReceivedBytes& r_received);
