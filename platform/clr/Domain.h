@@ -135,6 +135,13 @@ public:
     // Attaches the calling thread until it ends (the thread-start hook).
     virtual void AttachForThreadLifetime() = 0;
     virtual bool IsCurrentThreadAttached() const = 0;
+    // Whether the calling thread stays attached to this domain until it ends (the runtime runs
+    // it, or it was attached for its lifetime): then a lease or a call has nothing to attach. A
+    // plain thread-local read, for the path of every call; false tells nothing.
+    bool AttachedForGood() const noexcept { return t_attachedForGood == this; }
+    // For implementations: the calling thread is now attached to r_domain for good, or (none) no
+    // longer.
+    static void NoteAttachedForGood(const Domain* r_domain) noexcept { t_attachedForGood = r_domain; }
 
     // --- Collector ------------------------------------------------------------------------------
 
@@ -149,6 +156,7 @@ public:
 private:
     friend class Lease;
     LeaseCounter m_lent;
+    static inline thread_local const Domain* t_attachedForGood = nullptr;
 };
 
 }  // namespace platform::clr

@@ -15,6 +15,10 @@ public:
     Outcome(T&& r_value) : m_data(std::in_place_index<0>, std::move(r_value)) {}
     Outcome(const T& r_value) : m_data(std::in_place_index<0>, r_value) {}
     Outcome(ManagedError r_error) : m_data(std::in_place_index<1>, std::move(r_error)) {}
+    // The value built in place from r_from, so that not even one move is made.
+    template <class... From>
+    explicit Outcome(std::in_place_t, From&&... r_from)
+        : m_data(std::in_place_index<0>, std::forward<From>(r_from)...) {}
 
     bool ok() const noexcept { return m_data.index() == 0; }
     explicit operator bool() const noexcept { return ok(); }

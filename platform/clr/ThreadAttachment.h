@@ -1,15 +1,18 @@
 #pragma once
 
-namespace platform::clr {
+#include "platform/clr/Domain.h"
 
-class Domain;
+namespace platform::clr {
 
 // Keeps the calling thread attached to the runtime for one scope: for one-off calls from threads
 // the host does not own (I/O completions, Java callbacks). Detaches at the end only when it was
 // the one that attached. Not to be moved to another thread.
 class ThreadAttachment {
 public:
-    explicit ThreadAttachment(Domain& r_domain);
+    // Inline: a lease, taken on every guarded call, makes one; a thread attached for good asks
+    // the domain nothing.
+    explicit ThreadAttachment(Domain& r_domain)
+        : m_domain(r_domain), m_attached(!r_domain.AttachedForGood() && r_domain.AttachCurrentThread()) {}
     ~ThreadAttachment() {
         if (m_attached) Detach();
     }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "platform/clr/mono/MonoRuntimeDomain.h"
 
@@ -19,10 +21,10 @@ ManagedError LayerError(std::string r_type, std::string r_message) {
 constexpr std::size_t kInlineArguments = 16;
 
 template <class T>
-Value Unboxed(MonoObject* r_boxed) {
+T Unboxed(MonoObject* r_boxed) {
     T value;
     std::memcpy(&value, mono_object_unbox(r_boxed), sizeof value);
-    return Value(value);
+    return value;
 }
 
 MonoClass* PrimitiveClass(Value::Kind r_kind) {
@@ -137,45 +139,58 @@ std::string MonoRuntimeDomain::Marshal(const SlotPlan& r_plan, const Value& r_va
     return "has a parameter type the host cannot pass (by-reference, pointer or open generic)";
 }
 
-Value MonoRuntimeDomain::Result(const SlotPlan& r_plan, MonoObject* r_returned) const {
-    if (r_returned == nullptr) return {};
+// A result as a Value or, for Call, straight inside its Outcome: built in place, it needs no
+// move (a visit of the value's kinds) on every call's way back.
+template <class R>
+R MonoRuntimeDomain::ResultAs(const SlotPlan& r_plan, MonoObject* r_returned) const {
+    auto make = [](auto&&... r_from) {
+        if constexpr (std::is_same_v<R, Value>)
+            return Value(std::forward<decltype(r_from)>(r_from)...);
+        else
+            return R(std::in_place, std::forward<decltype(r_from)>(r_from)...);
+    };
+    if (r_returned == nullptr) return make();
     switch (r_plan.slot) {
         case Slot::Void:
-            return {};
+            return make();
         case Slot::Bool:
-            return Value(*static_cast<std::uint8_t*>(mono_object_unbox(r_returned)) != 0);
+            return make(*static_cast<std::uint8_t*>(mono_object_unbox(r_returned)) != 0);
         case Slot::SByte:
-            return Unboxed<std::int8_t>(r_returned);
+            return make(Unboxed<std::int8_t>(r_returned));
         case Slot::Byte:
-            return Unboxed<std::uint8_t>(r_returned);
+            return make(Unboxed<std::uint8_t>(r_returned));
         case Slot::Int16:
-            return Unboxed<std::int16_t>(r_returned);
+            return make(Unboxed<std::int16_t>(r_returned));
         case Slot::UInt16:
-            return Unboxed<std::uint16_t>(r_returned);
+            return make(Unboxed<std::uint16_t>(r_returned));
         case Slot::Char:
-            return Unboxed<char16_t>(r_returned);
+            return make(Unboxed<char16_t>(r_returned));
         case Slot::Int32:
-            return Unboxed<std::int32_t>(r_returned);
+            return make(Unboxed<std::int32_t>(r_returned));
         case Slot::UInt32:
-            return Unboxed<std::uint32_t>(r_returned);
+            return make(Unboxed<std::uint32_t>(r_returned));
         case Slot::Int64:
-            return Unboxed<std::int64_t>(r_returned);
+            return make(Unboxed<std::int64_t>(r_returned));
         case Slot::UInt64:
-            return Unboxed<std::uint64_t>(r_returned);
+            return make(Unboxed<std::uint64_t>(r_returned));
         case Slot::Float:
-            return Unboxed<float>(r_returned);
+            return make(Unboxed<float>(r_returned));
         case Slot::Double:
-            return Unboxed<double>(r_returned);
+            return make(Unboxed<double>(r_returned));
         case Slot::String:
-            return Value(ReadMonoString(reinterpret_cast<MonoString*>(r_returned)));
+            return make(ReadMonoString(reinterpret_cast<MonoString*>(r_returned)));
         case Slot::Object:
-            return ToValue(r_returned);
+            return make(ToValue(r_returned));
         case Slot::Struct:
         case Slot::Enum:
         case Slot::Unsupported:
-            return Value(Keep(r_returned));
+            return make(Keep(r_returned));
     }
-    return {};
+    return make();
+}
+
+Value MonoRuntimeDomain::Result(const SlotPlan& r_plan, MonoObject* r_returned) const {
+    return ResultAs<Value>(r_plan, r_returned);
 }
 
 Value MonoRuntimeDomain::ToValue(MonoObject* r_object) const {
@@ -254,7 +269,7 @@ Outcome<Value> MonoRuntimeDomain::Call(const MethodRecord& r_record, const Value
     MonoObject* exception = nullptr;
     MonoObject* returned = mono_runtime_invoke(method, self, arguments, &exception);
     if (exception != nullptr) return Capture(exception);
-    return Result(r_record.result, returned);
+    return ResultAs<Outcome<Value>>(r_record.result, returned);
 }
 
 ManagedError MonoRuntimeDomain::Capture(MonoObject* r_exception) const {

@@ -35,13 +35,15 @@ struct LifetimeDetacher {
         if (t_attachment == Attachment::Lifetime && mono_domain_get() != nullptr)
             mono_thread_detach(mono_thread_current());
         t_attachment = Attachment::Unknown;
+        Domain::NoteAttachedForGood(nullptr);
     }
 };
 thread_local LifetimeDetacher* t_detacher = nullptr;
 
-void AttachForLife(MonoDomain* r_domain) {
+void AttachForLife(MonoDomain* r_domain, const Domain* r_layer) {
     mono_thread_attach(r_domain);
     t_attachment = Attachment::Lifetime;
+    Domain::NoteAttachedForGood(r_layer);
     static thread_local LifetimeDetacher detacher;
     t_detacher = &detacher;
 }
@@ -75,6 +77,7 @@ std::string InternalCallTypeName(MonoClass* r_class) {
 
 MonoRuntimeDomain::MonoRuntimeDomain(MonoDomain* r_domain) : m_domain(r_domain) {
     t_attachment = Attachment::Runtime;
+    NoteAttachedForGood(this);
     MonoImage* corlib = mono_get_corlib();
     m_multicastDelegate = mono_class_from_name(corlib, "System", "MulticastDelegate");
     m_systemType = mono_class_from_name(corlib, "System", "Type");
@@ -726,19 +729,23 @@ std::vector<std::string> MonoRuntimeDomain::DeclaredInternalCalls(AssemblyHandle
 
 // --- Threads ------------------------------------------------------------------------------------
 
-void MonoRuntimeDomain::EnsureAttached() const {
+void MonoRuntimeDomain::AttachUnlessKnown() const {
     if (t_attachment != Attachment::Unknown) return;
     if (mono_domain_get() != nullptr) {
         // A thread Mono itself runs (the finalizer) or attached elsewhere: not ours to detach.
         t_attachment = Attachment::Runtime;
+        NoteAttachedForGood(this);
         return;
     }
-    AttachForLife(m_domain);
+    AttachForLife(m_domain, this);
 }
 
 bool MonoRuntimeDomain::AttachCurrentThread() {
     if (IsCurrentThreadAttached()) {
-        if (t_attachment == Attachment::Unknown) t_attachment = Attachment::Runtime;
+        if (t_attachment == Attachment::Unknown) {
+            t_attachment = Attachment::Runtime;
+            NoteAttachedForGood(this);
+        }
         return false;
     }
     mono_thread_attach(m_domain);
@@ -755,6 +762,7 @@ void MonoRuntimeDomain::DetachCurrentThread() {
 void MonoRuntimeDomain::AttachForThreadLifetime() {
     if (t_attachment == Attachment::Scoped) {
         t_attachment = Attachment::Lifetime;
+        NoteAttachedForGood(this);
         static thread_local LifetimeDetacher detacher;
         t_detacher = &detacher;
         return;

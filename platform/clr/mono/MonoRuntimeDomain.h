@@ -138,16 +138,23 @@ public:
     MethodHandle Intern(MonoMethod* r_method) const;
     MonoClass* ClassOfFullName(std::string_view r_fullName) const;
     MonoDomain* mono() const noexcept { return m_domain; }
-    // Attaches a thread the runtime does not know yet, for the rest of its life.
-    void EnsureAttached() const;
+    // Attaches a thread the runtime does not know yet, for the rest of its life. Inline: a thread
+    // attached for good (nearly every call's) only reads a thread-local.
+    void EnsureAttached() const {
+        if (!AttachedForGood()) [[unlikely]]
+            AttachUnlessKnown();
+    }
 
 private:
+    void AttachUnlessKnown() const;
     const AssemblyRecord* Record(AssemblyHandle r_assembly) const;
     MonoClass* FindIn(MonoImage* r_image, std::string_view r_fullName) const;
     SlotPlan PlanOf(MonoType* r_type) const;
     // The argument's address as mono_runtime_invoke takes it, or a non-empty reason why it does not fit.
     std::string Marshal(const SlotPlan& r_plan, const Value& r_value, void*& r_out) const;
     Value Result(const SlotPlan& r_plan, MonoObject* r_returned) const;
+    template <class R>
+    R ResultAs(const SlotPlan& r_plan, MonoObject* r_returned) const;
     Outcome<Value> Call(const MethodRecord& r_record, const Value& r_self, std::span<const Value> r_args);
 
     MonoDomain* m_domain;

@@ -27,12 +27,14 @@ TEST_F(ClrThreadsAndCollector, AForeignThreadCallsManagedCodeInsideAnAttachment)
     auto bump = clrtest::Method(domain, "GAME.Counter", "Bump", 1);
     Value result, viaHost, bumped;
     bool attachedBefore = true, attachedInside = false, attachedAfter = true, attachedHere = false;
+    bool forGoodInside = true;
     std::thread worker([&] {
         attachedBefore = domain.IsCurrentThreadAttached();
         {
             platform::clr::ThreadAttachment attachment(domain);
             attachedHere = attachment.attachedHere();
             attachedInside = domain.IsCurrentThreadAttached();
+            forGoodInside = domain.AttachedForGood();  // a scoped attachment ends with its scope
             result = domain.Invoke(add, {}, std::vector<Value>{Value(20), Value(22)}).value();
             viaHost = domain.Invoke(sum, {}, std::vector<Value>{Value(50)}).value();
             bumped = domain.Invoke(bump, Value(counter.value()), std::vector<Value>{Value(3)}).value();
@@ -43,6 +45,7 @@ TEST_F(ClrThreadsAndCollector, AForeignThreadCallsManagedCodeInsideAnAttachment)
     EXPECT_FALSE(attachedBefore);
     EXPECT_TRUE(attachedHere);
     EXPECT_TRUE(attachedInside);
+    EXPECT_FALSE(forGoodInside);
     EXPECT_FALSE(attachedAfter);
     EXPECT_EQ(result, Value(42));
     EXPECT_EQ(viaHost, Value(50));
@@ -53,16 +56,23 @@ TEST_F(ClrThreadsAndCollector, AForeignThreadCallsManagedCodeInsideAnAttachment)
 
 TEST_F(ClrThreadsAndCollector, ThreadsTheHostStartsAttachThroughTheHookOrOnFirstUse) {
     auto add = clrtest::Method(domain, "GAME.Main", "Add", 2);
-    bool hooked = false, insideAttachment = true;
+    bool hooked = false, insideAttachment = true, forGood = false, firstUseForGood = false;
     Value unhooked;
     std::thread([&] {
         platform::clr::Runtime::OnThreadStart();
         hooked = domain.IsCurrentThreadAttached();
+        forGood = domain.AttachedForGood();
         platform::clr::ThreadAttachment nested(domain);
         insideAttachment = nested.attachedHere();
     }).join();
-    std::thread([&] { unhooked = domain.Invoke(add, {}, std::vector<Value>{Value(1), Value(1)}).value(); }).join();
+    std::thread([&] {
+        unhooked = domain.Invoke(add, {}, std::vector<Value>{Value(1), Value(1)}).value();
+        firstUseForGood = domain.AttachedForGood();
+    }).join();
     EXPECT_TRUE(hooked);
+    EXPECT_TRUE(forGood);
+    EXPECT_TRUE(firstUseForGood);
+    EXPECT_TRUE(domain.AttachedForGood()) << "the thread that started the runtime";
     EXPECT_FALSE(insideAttachment) << "an attached thread is not attached again";
     EXPECT_EQ(unhooked, Value(2)) << "a thread nobody attached is attached on its first call";
 }
