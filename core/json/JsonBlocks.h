@@ -154,6 +154,23 @@ struct JsonNode::Body {
         return slots;
     }
 
+    // A leaf or an empty container made where this body keeps its arrays.
+    detail::Cell LeafCell(Kind r_kind, std::string_view r_text) {
+        detail::Cell cell = detail::Cell::Empty();
+        cell.SetTag(static_cast<std::uint8_t>(r_kind));
+        if (blocks && r_text.size() > JsonString::kInline)
+            cell.SetFar(Storage::SharedText, blocks->Copy(r_text), r_text.size());
+        else
+            cell.SetText(r_text);
+        return cell;
+    }
+    detail::Cell ContainerCell(Kind r_kind) {
+        if (blocks == nullptr)
+            return detail::Cell::Far(Storage::HeapBody, MakeOnHeap(r_kind), 0, static_cast<std::uint8_t>(r_kind));
+        Body* body = new (blocks->Allocate(sizeof(Body))) Body(r_kind, blocks);
+        return detail::Cell::Far(Storage::SharedBody, body, 0, static_cast<std::uint8_t>(r_kind));
+    }
+
     // A name stored where this body keeps its arrays.
     JsonString NameOf(std::string_view r_name) {
         JsonString name;
@@ -164,20 +181,21 @@ struct JsonNode::Body {
         return name;
     }
 
-    // Appends a member that is not there yet, taking over the bytes of r_name and r_node.
-    JsonNode& AddMember(JsonString& r_name, JsonNode& r_node) {
+    // Appends a member that is not there yet, taking over the bytes of r_name and r_node; r_hash
+    // is the name's hash when the object has an index.
+    JsonNode& AddMember(JsonString& r_name, JsonNode& r_node, std::size_t r_hash) {
         if (count == capacity) Grow();
         Member* slot = Members() + count;
         std::memcpy(static_cast<void*>(slot), &r_name, sizeof(JsonString));
         std::memcpy(static_cast<void*>(&slot->node), &r_node, sizeof(JsonNode));
-        r_name.m_cell.SetEmpty();
-        r_node.m_cell = JsonNode().m_cell;
+        r_name.m_cell = detail::Cell::Empty();
+        r_node.m_cell = detail::Cell::Empty();
         ++count;
         if (index != nullptr) {
             if (std::size_t{count} * 2 > slots)
                 Reindex(SlotsFor(count));
             else
-                IndexMember(count - 1, Hash(slot->name.View()));
+                IndexMember(count - 1, r_hash);
         } else if (count >= kIndexFrom) {
             Reindex(SlotsFor(count));
         }
@@ -185,21 +203,25 @@ struct JsonNode::Body {
     }
 
     JsonNode& SetMember(std::string_view r_name, JsonNode& r_node) {
-        const std::ptrdiff_t found = FindMember(r_name);
+        const std::size_t hash = index != nullptr ? Hash(r_name) : 0;
+        const std::ptrdiff_t found = index != nullptr ? FindIndexed(r_name, hash) : FindMember(r_name);
         if (found >= 0) {
+            // r_node is whole in itself or made in this body's store: its bytes are taken as they are.
             JsonNode& node = Members()[found].node;
-            node = std::move(r_node);
+            if (node.OwnsMemory()) node.Release();
+            node.m_cell = r_node.m_cell;
+            r_node.m_cell = detail::Cell::Empty();
             return node;
         }
         JsonString name = NameOf(r_name);
-        return AddMember(name, r_node);
+        return AddMember(name, r_node, hash);
     }
 
     JsonNode& AppendItem(JsonNode& r_node) {
         if (count == capacity) Grow();
         JsonNode* slot = Items() + count;
         std::memcpy(static_cast<void*>(slot), &r_node, sizeof(JsonNode));
-        r_node.m_cell = JsonNode().m_cell;
+        r_node.m_cell = detail::Cell::Empty();
         ++count;
         return *slot;
     }

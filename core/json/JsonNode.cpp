@@ -50,12 +50,9 @@ private:
 
 }  // namespace
 
-JsonNode::JsonNode() noexcept {
-    m_cell.SetEmpty();
-    m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
-}
+JsonNode::JsonNode() noexcept : m_cell(detail::Cell::Empty()) {}
 
-JsonNode::JsonNode(Kind r_kind, std::string_view r_text) {
+JsonNode::JsonNode(Kind r_kind, std::string_view r_text) : m_cell(detail::Cell::Empty()) {
     m_cell.SetText(r_text);
     m_cell.SetTag(static_cast<std::uint8_t>(r_kind));
 }
@@ -116,8 +113,7 @@ void JsonNode::Release() noexcept {
         }
         while (!documents.Empty()) Blocks::Free(documents.Pop());
     }
-    m_cell.SetEmpty();
-    m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
+    m_cell = detail::Cell::Empty();
 }
 
 // Deep copy onto the heap, level by level: each pending pair is a copied node whose body still
@@ -133,7 +129,7 @@ void JsonNode::CopyFrom(const JsonNode& r_other) {
         r_to.m_cell.SetFar(Storage::HeapBody, body, 0);
         return true;
     };
-    m_cell.SetEmpty();
+    m_cell = detail::Cell::Empty();
     if (!shallow(r_other, *this)) return;
     WorkStack<std::pair<const Body*, Body*>> pending;
     pending.Push({r_other.GetBody(), GetBody()});
@@ -176,8 +172,7 @@ void JsonNode::TakeFrom(JsonNode& r_other) noexcept {
     } else {
         m_cell = r_other.m_cell;
     }
-    r_other.m_cell.SetEmpty();
-    r_other.m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
+    r_other.m_cell = detail::Cell::Empty();
 }
 
 JsonNode::JsonNode(JsonNode&& r_other) noexcept { TakeFrom(r_other); }
@@ -188,8 +183,7 @@ JsonNode& JsonNode::operator=(JsonNode&& r_other) noexcept {
     JsonNode taken(std::move(r_other));
     if (OwnsMemory()) Release();
     m_cell = taken.m_cell;
-    taken.m_cell.SetEmpty();
-    taken.m_cell.SetTag(static_cast<std::uint8_t>(Kind::None));
+    taken.m_cell = detail::Cell::Empty();
     return *this;
 }
 
@@ -217,6 +211,43 @@ JsonNode JsonNode::Number(std::uint64_t r_value) {
 }
 
 JsonNode JsonNode::Bool(bool r_value) { return JsonNode(Kind::Bool, r_value ? "true" : "false"); }
+
+JsonNode JsonNode::NewDocument(Kind r_kind) {
+    // A small first block: most documents are small, and the blocks double as they fill.
+    Blocks* blocks = Blocks::Make(0);
+    Body* body = new (blocks->Allocate(sizeof(Body))) Body(r_kind, blocks);
+    JsonNode node;
+    node.m_cell = detail::Cell::Far(Storage::OwnerBody, body, 0, static_cast<std::uint8_t>(r_kind));
+    return node;
+}
+
+JsonNode& JsonNode::SetLeaf(std::string_view r_name, Kind r_kind, std::string_view r_text) {
+    Body& body = EnsureBody(Kind::Object);
+    JsonNode leaf;
+    leaf.m_cell = body.LeafCell(r_kind, r_text);
+    return body.SetMember(r_name, leaf);
+}
+
+JsonNode& JsonNode::AppendLeaf(Kind r_kind, std::string_view r_text) {
+    Body& body = EnsureBody(Kind::Array);
+    JsonNode leaf;
+    leaf.m_cell = body.LeafCell(r_kind, r_text);
+    return body.AppendItem(leaf);
+}
+
+JsonNode& JsonNode::SetContainer(std::string_view r_name, Kind r_kind) {
+    Body& body = EnsureBody(Kind::Object);
+    JsonNode container;
+    container.m_cell = body.ContainerCell(r_kind);
+    return body.SetMember(r_name, container);
+}
+
+JsonNode& JsonNode::AppendContainer(Kind r_kind) {
+    Body& body = EnsureBody(Kind::Array);
+    JsonNode container;
+    container.m_cell = body.ContainerCell(r_kind);
+    return body.AppendItem(container);
+}
 
 const JsonNode& JsonNode::Missing() {
     static const JsonNode none;

@@ -49,6 +49,9 @@ public:
     static JsonNode Number(std::int64_t r_value);
     static JsonNode Number(std::uint64_t r_value);
     static JsonNode Bool(bool r_value);
+    // An empty object or array whose tree is kept in blocks of its own, as a parsed tree is: for
+    // a large tree built with the in-place forms below and then written.
+    static JsonNode NewDocument(Kind r_kind);
 
     // The none node, for readers that answer a reference.
     static const JsonNode& Missing();
@@ -79,6 +82,15 @@ public:
     const JsonNode& operator[](std::size_t r_index) const;
     std::span<const JsonNode> Items() const;
     std::span<JsonNode> Items();
+
+    // --- building in place ---
+    // A leaf (Text, Number or Bool with its text) or an empty container (Object or Array), put
+    // under the name as Set does or appended as Append does, made where this container keeps its
+    // children: in a document's blocks when it has them. The stored node.
+    JsonNode& SetLeaf(std::string_view r_name, Kind r_kind, std::string_view r_text);
+    JsonNode& AppendLeaf(Kind r_kind, std::string_view r_text);
+    JsonNode& SetContainer(std::string_view r_name, Kind r_kind);
+    JsonNode& AppendContainer(Kind r_kind);
 
     // --- texts ---
     // The text of a leaf ("true"/"false" for truth values, the decimal text of a number), empty

@@ -331,10 +331,10 @@ private:
     // An open container. Its children wait on the shared m_children stack from m_start on, and
     // the container is built once, exactly sized, when it closes.
     struct Frame {
-        Kind kind;
         std::size_t start;
-        bool placed;        // has a place in its parent (an array item, or a member with a name)
         detail::Cell name;  // its member name in an object parent
+        Kind kind;
+        bool placed;  // has a place in its parent (an array item, or a member with a name)
     };
 
     Blocks& Store() {
@@ -427,13 +427,19 @@ private:
     bool HasName(std::string_view r_trimmed) const { return !r_trimmed.empty() || m_name.quoted; }
 
     void Open(Kind r_kind) {
-        Frame frame{r_kind, m_children.size(), true, detail::Cell::FromWords(0, 0)};
-        if (!m_frames.empty() && m_frames.back().kind == Kind::Object) {
+        const bool inObject = !m_frames.empty() && m_frames.back().kind == Kind::Object;
+        // Written field by field in place: a frame built aside and copied in would be read back
+        // before its parts had reached memory.
+        Frame& frame = m_frames.emplace_back();
+        frame.kind = r_kind;
+        frame.start = m_children.size();
+        frame.placed = true;
+        frame.name = detail::Cell::Empty();
+        if (inObject) {
             const std::string_view name = TrimName(m_name.View());
             frame.placed = HasName(name);
             if (frame.placed) frame.name = TextCell(name);
         }
-        m_frames.push_back(frame);
         ClearPending();
     }
 
@@ -449,7 +455,9 @@ private:
             m_root = node;
             m_haveRoot = true;
         } else if (frame.placed) {
-            m_children.push_back({frame.name, node});
+            Waiting& waiting = m_children.emplace_back();
+            waiting.name = frame.name;
+            waiting.node = node;
         }
         ClearPending();
     }
@@ -528,12 +536,14 @@ private:
             const Kind kind = UnquotedElement(token, buffer, text);
             leaf = Leaf(kind, text);
         }
-        detail::Cell name = detail::Cell::FromWords(0, 0);
+        detail::Cell name = detail::Cell::Empty();
         if (m_frames.back().kind == Kind::Object) {
             const std::string_view trimmed = TrimName(m_name.View());
             name = HasName(trimmed) ? TextCell(trimmed) : TextCell(JsonParser::NewGuidText());
         }
-        m_children.push_back({name, leaf});
+        Waiting& waiting = m_children.emplace_back();
+        waiting.name = name;
+        waiting.node = leaf;
     }
 
     std::string_view m_text;

@@ -35,12 +35,13 @@ public:
         OwnerBody = 5,   // the root of a parsed document: its children, and the store itself
     };
 
-    // A cell made at once from its two halves (stores of whole words, which later loads of the
-    // whole cell can take over without waiting).
+    // The empty text in place, tag 0 (a none node).
+    static Cell Empty() { return FromWords(0, 0); }
+    // A cell made at once from its two halves.
     static Cell FromWords(std::uint64_t r_low, std::uint64_t r_high) {
         Cell cell;
-        std::memcpy(cell.m_bytes, &r_low, 8);
-        std::memcpy(cell.m_bytes + 8, &r_high, 8);
+        cell.m_low = r_low;
+        cell.m_high = r_high;
         return cell;
     }
     // A text of at most kInline bytes in place with the tag r_tag, read as 16 bytes from r_text:
@@ -50,8 +51,7 @@ public:
         std::uint64_t high;
         std::memcpy(&low, r_text, 8);
         std::memcpy(&high, r_text + 8, 8);
-        return FromWords(low,
-                         (high & 0x0000FFFFFFFFFFFFull) | (std::uint64_t{r_tag} << 48) | (std::uint64_t{r_size} << 56));
+        return FromWords(low, (high & kTextMask) | (std::uint64_t{r_tag} << 48) | (std::uint64_t{r_size} << 56));
     }
     static Cell Far(Storage r_storage, const void* r_pointer, std::size_t r_size, std::uint8_t r_tag) {
         return FromWords(reinterpret_cast<std::uintptr_t>(r_pointer),
@@ -59,30 +59,25 @@ public:
                              (std::uint64_t{static_cast<std::uint8_t>(r_storage)} << 60));
     }
 
-    Storage GetStorage() const { return static_cast<Storage>(static_cast<std::uint8_t>(m_bytes[15]) >> 4); }
-    std::uint8_t Tag() const { return static_cast<std::uint8_t>(m_bytes[14]); }
-    void SetTag(std::uint8_t r_tag) { m_bytes[14] = static_cast<char>(r_tag); }
+    Storage GetStorage() const { return static_cast<Storage>(m_high >> 60); }
+    std::uint8_t Tag() const { return static_cast<std::uint8_t>(m_high >> 48); }
+    void SetTag(std::uint8_t r_tag) { m_high = (m_high & ~kTagMask) | (std::uint64_t{r_tag} << 48); }
 
     std::size_t TextSize() const {
-        if (GetStorage() == Storage::Inline) return static_cast<std::uint8_t>(m_bytes[15]) & 0x0F;
-        std::uint32_t size;
-        std::memcpy(&size, m_bytes + 8, sizeof(size));
-        return size;
+        if (GetStorage() == Storage::Inline) return (m_high >> 56) & 0x0F;
+        return static_cast<std::uint32_t>(m_high);
     }
     const char* TextData() const {
-        return GetStorage() == Storage::Inline ? m_bytes : static_cast<const char*>(Pointer());
+        return GetStorage() == Storage::Inline ? reinterpret_cast<const char*>(this)
+                                               : static_cast<const char*>(Pointer());
     }
     std::string_view Text() const { return {TextData(), TextSize()}; }
 
-    void* Pointer() const {
-        void* pointer;
-        std::memcpy(&pointer, m_bytes, sizeof(pointer));
-        return pointer;
-    }
+    void* Pointer() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(m_low)); }
 
     // Sets an empty text in place, keeping the tag.
-    void SetEmpty() { m_bytes[15] = 0; }
-    // A copy of r_text in place or on the heap (HeapText).
+    void SetEmpty() { m_high &= kTagMask; }
+    // A copy of r_text in place or on the heap (HeapText), keeping the tag.
     void SetText(std::string_view r_text) {
         if (r_text.size() <= kInline) {
             SetInline(r_text);
@@ -93,14 +88,12 @@ public:
         SetFar(Storage::HeapText, heap, r_text.size());
     }
     void SetInline(std::string_view r_text) {
-        if (!r_text.empty()) std::memcpy(m_bytes, r_text.data(), r_text.size());
-        m_bytes[15] = static_cast<char>(r_text.size());
+        char padded[16] = {};
+        if (!r_text.empty()) std::memcpy(padded, r_text.data(), r_text.size());
+        *this = InlineFrom16(padded, r_text.size(), Tag());
     }
     void SetFar(Storage r_storage, const void* r_pointer, std::size_t r_size) {
-        std::memcpy(m_bytes, &r_pointer, sizeof(r_pointer));
-        const auto size = static_cast<std::uint32_t>(r_size);
-        std::memcpy(m_bytes + 8, &size, sizeof(size));
-        m_bytes[15] = static_cast<char>(static_cast<std::uint8_t>(r_storage) << 4);
+        *this = Far(r_storage, r_pointer, r_size, Tag());
     }
     // Frees a text of its own; leaves the cell as it is.
     void FreeText() {
@@ -108,7 +101,12 @@ public:
     }
 
 private:
-    alignas(8) char m_bytes[16];
+    static constexpr std::uint64_t kTextMask = 0x0000FFFFFFFFFFFFull;  // bytes 8 to 13
+    static constexpr std::uint64_t kTagMask = 0x00FF000000000000ull;   // byte 14
+
+    // Bytes 0 to 7 and 8 to 15 of the layout above.
+    std::uint64_t m_low;
+    std::uint64_t m_high;
 };
 
 }  // namespace detail
@@ -121,12 +119,14 @@ class JsonString {
 public:
     static constexpr std::size_t kInline = detail::Cell::kInline;
 
-    JsonString() noexcept { m_cell.SetEmpty(); }
-    JsonString(std::string_view r_text) { m_cell.SetText(r_text); }  // NOLINT: implicit like std::string
+    JsonString() noexcept : m_cell(detail::Cell::Empty()) {}
+    JsonString(std::string_view r_text) : m_cell(detail::Cell::Empty()) {
+        m_cell.SetText(r_text);
+    }  // NOLINT: implicit like std::string
     JsonString(const std::string& r_text) : JsonString(std::string_view(r_text)) {}  // NOLINT
     JsonString(const char* r_text) : JsonString(std::string_view(r_text)) {}         // NOLINT
-    JsonString(const JsonString& r_other) { m_cell.SetText(r_other.View()); }
-    JsonString(JsonString&& r_other) noexcept {
+    JsonString(const JsonString& r_other) : m_cell(detail::Cell::Empty()) { m_cell.SetText(r_other.View()); }
+    JsonString(JsonString&& r_other) noexcept : m_cell(detail::Cell::Empty()) {
         if (r_other.m_cell.GetStorage() == detail::Cell::Storage::SharedText) {
             m_cell.SetText(r_other.View());
         } else {

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/json/JsonNode.h"
 
 namespace JsonTree {
@@ -25,16 +29,36 @@ constexpr std::array<char, 256> kEscapes = MakeEscapes();
 
 void AppendQuoted(std::string_view r_text, std::string& r_out) {
     r_out += '"';
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < r_text.size(); ++i) {
-        const char escape = kEscapes[static_cast<unsigned char>(r_text[i])];
-        if (escape == 0) continue;
-        r_out.append(r_text.data() + runStart, i - runStart);
-        r_out += '\\';
-        r_out += escape;
-        runStart = i + 1;
+    const char* p = r_text.data();
+    const char* const end = p + r_text.size();
+    const char* run = p;
+    while (p < end) {
+#if defined(__SSE2__)
+        // Sixteen characters at a time while none of them is a quotation mark, a backslash or a
+        // control character (which the table then decides on).
+        if (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(0x1F)), chunk);
+            const __m128i marks =
+                _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+            const int mask = _mm_movemask_epi8(_mm_or_si128(control, marks));
+            if (mask == 0) {
+                p += 16;
+                continue;
+            }
+            p += __builtin_ctz(static_cast<unsigned>(mask));
+        }
+#endif
+        const char escape = kEscapes[static_cast<unsigned char>(*p)];
+        if (escape != 0) {
+            r_out.append(run, static_cast<std::size_t>(p - run));
+            const char pair[2] = {'\\', escape};
+            r_out.append(pair, 2);
+            run = p + 1;
+        }
+        ++p;
     }
-    r_out.append(r_text.data() + runStart, r_text.size() - runStart);
+    r_out.append(run, static_cast<std::size_t>(end - run));
     r_out += '"';
 }
 

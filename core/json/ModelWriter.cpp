@@ -1,5 +1,7 @@
 #include "core/json/ModelWriter.h"
 
+#include <charconv>
+
 #include "core/json/FieldModel.h"
 #include "core/json/JsonErrors.h"
 #include "core/json/JsonNode.h"
@@ -35,53 +37,58 @@ public:
     void FillDictionary(JsonNode& r_node, const TypeModel& r_type, const void* r_slot) {
         const TypeModel& keyType = r_type.KeyType();
         const TypeModel& valueType = r_type.ValueType();
+        std::string scratch;
         r_type.ForEachEntry(r_slot, [&](const void* r_key, const void* r_value) {
             if (valueType.IsNone(r_value)) throw NullReferenceError();
-            Put(r_node, KeyText(keyType, r_key), valueType, r_value);
+            Put(r_node, KeyText(keyType, r_key, scratch), valueType, r_value);
         });
     }
 
 private:
-    // Puts the value under the name in an object, or appends it to an array.
+    // Puts the value under the name in an object, or appends it to an array, made in place.
     void Put(JsonNode& r_container, std::string_view r_name, const TypeModel& r_declared, const void* r_value) {
         const TypeModel& type = r_declared.RuntimeType(r_value);
-        JsonNode node;
+        const auto leaf = [&](JsonNode::Kind r_kind, std::string_view r_text) {
+            if (r_container.IsArray())
+                r_container.AppendLeaf(r_kind, r_text);
+            else
+                r_container.SetLeaf(r_name, r_kind, r_text);
+        };
+        const auto container = [&](JsonNode::Kind r_kind) -> JsonNode& {
+            return r_container.IsArray() ? r_container.AppendContainer(r_kind)
+                                         : r_container.SetContainer(r_name, r_kind);
+        };
         switch (type.Kind()) {
             case JsonValueType::VALUETYPE:
-                node = JsonNode::Text(ValueText(type, r_value));
+                leaf(JsonNode::Kind::Text, ValueText(type, r_value));
                 break;
             case JsonValueType::STRING: {
                 const std::string_view text = type.GetText(r_value);
-                if (text.empty()) return;
-                node = JsonNode::Text(std::string(text));
+                if (!text.empty()) leaf(JsonNode::Kind::Text, text);
                 break;
             }
-            case JsonValueType::ENUM:
-                node = JsonNode::Number(type.GetEnumInteger(r_value));
+            case JsonValueType::ENUM: {
+                char digits[24];
+                const auto written = std::to_chars(digits, digits + sizeof(digits), type.GetEnumInteger(r_value));
+                leaf(JsonNode::Kind::Number, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
                 break;
+            }
             case JsonValueType::ARRAY:
             case JsonValueType::LIST:
-                node = JsonNode::NewArray();
-                FillArray(node, type, r_value);
+                FillArray(container(JsonNode::Kind::Array), type, r_value);
                 break;
             case JsonValueType::DICTIONARY:
-                node = JsonNode::NewObject();
-                FillDictionary(node, type, r_value);
+                FillDictionary(container(JsonNode::Kind::Object), type, r_value);
                 break;
             case JsonValueType::OBJECT:
-                node = JsonNode::NewObject();
-                FillObject(node, type, r_value);
+                FillObject(container(JsonNode::Kind::Object), type, r_value);
                 break;
             case JsonValueType::JSON:
-                node = JsonNode::Text(type.GetNode(r_value).ToString());
+                leaf(JsonNode::Kind::Text, type.GetNode(r_value).ToString());
                 break;
             case JsonValueType::UNKNOW:
                 throw NotSupportedError("不支持的转换类型" + type.FullName());
         }
-        if (r_container.IsArray())
-            r_container.Append(std::move(node));
-        else
-            r_container.Set(r_name, std::move(node));
     }
 
     std::string ValueText(const TypeModel& r_type, const void* r_value) {
@@ -91,20 +98,26 @@ private:
         return ValueTypeConvertor::ToString(r_type, r_value, m_settings);
     }
 
-    std::string KeyText(const TypeModel& r_declared, const void* r_key) {
+    // The member name of a dictionary key: a text key as it stands, others written into r_scratch.
+    std::string_view KeyText(const TypeModel& r_declared, const void* r_key, std::string& r_scratch) {
         const TypeModel& type = r_declared.RuntimeType(r_key);
         switch (type.Kind()) {
             case JsonValueType::STRING:
-                return std::string(type.GetText(r_key));
+                return type.GetText(r_key);
             case JsonValueType::ENUM:
-                return type.GetEnumName(r_key);
+                r_scratch = type.GetEnumName(r_key);
+                break;
             case JsonValueType::VALUETYPE:
-                return ValueText(type, r_key);
+                r_scratch = ValueText(type, r_key);
+                break;
             case JsonValueType::JSON:
-                return type.GetNode(r_key).ToString();
+                r_scratch = type.GetNode(r_key).ToString();
+                break;
             default:
-                return ModelWriter::DeSerialize(type, r_key, m_settings);
+                r_scratch = ModelWriter::DeSerialize(type, r_key, m_settings);
+                break;
         }
+        return r_scratch;
     }
 
     const ConvertSettings& m_settings;
@@ -125,15 +138,15 @@ std::string ModelWriter::DeSerialize(const TypeModel& r_declared, const void* r_
     switch (type.Kind()) {
         case JsonValueType::ARRAY:
         case JsonValueType::LIST:
-            root = JsonNode::NewArray();
+            root = JsonNode::NewDocument(JsonNode::Kind::Array);
             writer.FillArray(root, type, r_value);
             break;
         case JsonValueType::DICTIONARY:
-            root = JsonNode::NewObject();
+            root = JsonNode::NewDocument(JsonNode::Kind::Object);
             writer.FillDictionary(root, type, r_value);
             break;
         case JsonValueType::OBJECT:
-            root = JsonNode::NewObject();
+            root = JsonNode::NewDocument(JsonNode::Kind::Object);
             writer.FillObject(root, type, r_value);
             break;
         default:

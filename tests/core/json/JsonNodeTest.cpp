@@ -111,4 +111,38 @@ TEST(JsonNodeTest, ParsedTreesMoveAsWholesAndGiveUpTheirChildren) {
     EXPECT_EQ(leaf.Value(), "v");
 }
 
+// The in-place forms build the same tree as Set and Append, in a document's blocks or on the heap.
+TEST(JsonNodeTest, TreesBuiltInPlaceEqualTreesBuiltFromNodes) {
+    using Kind = JsonNode::Kind;
+    const std::string longText = "a text long enough to be kept outside the node";
+    JsonNode expected = JsonNode::NewObject();
+    expected.Set("a", JsonNode::Text(longText));
+    expected.Set("b", JsonNode::Number(std::int64_t{7}));
+    JsonNode list = JsonNode::NewArray();
+    list.Append(JsonNode::Bool(true));
+    JsonNode inner = JsonNode::NewObject();
+    for (int i = 0; i < 12; ++i)
+        inner.Set("member named " + std::to_string(i) + " at length", JsonNode::Text(longText));
+    list.Append(std::move(inner));
+    expected.Set("list", std::move(list));
+    for (const bool inBlocks : {true, false}) {
+        SCOPED_TRACE(inBlocks ? "document" : "heap");
+        JsonNode built = inBlocks ? JsonNode::NewDocument(Kind::Object) : JsonNode::NewObject();
+        built.SetLeaf("a", Kind::Text, "replaced in place");
+        built.SetContainer("b", Kind::Array).AppendLeaf(Kind::Text, "replaced too");
+        built.SetContainer("list", Kind::Array);
+        built.SetLeaf("a", Kind::Text, longText);
+        built.SetLeaf("b", Kind::Number, "7");
+        JsonNode& items = *built.Find("list");
+        items.AppendLeaf(Kind::Bool, "true");
+        JsonNode& object = items.AppendContainer(Kind::Object);
+        for (int i = 0; i < 12; ++i)
+            object.SetLeaf("member named " + std::to_string(i) + " at length", Kind::Text, longText);
+        EXPECT_TRUE(JsonNode::Equivalent(built, expected)) << built.ToString();
+        EXPECT_EQ(built.ToString(), expected.ToString());
+        const JsonNode copy = built;
+        EXPECT_TRUE(JsonNode::Equivalent(copy, expected));
+    }
+}
+
 }  // namespace
