@@ -28,18 +28,26 @@ struct NetComponent::Attempt {
 
 // Chunk buffers of kReceiveSize bytes for reads to land in, given back by the holders of their
 // chunks. Up to kKept are kept for later reads; a buffer that its holder grew well beyond the
-// chunk size is let go instead.
+// chunk size is let go instead. A kept buffer is a whole chunk long, and its storage's address
+// is kept beside it, so that a read can be aimed at it without touching the buffer's own header
+// (last written on the thread that gave it back).
 struct NetComponent::ChunkPool {
     static constexpr std::size_t kKept = 256;
 
+    struct Spare {
+        ReceivedBytes::Chunk buffer;
+        std::uint8_t* data = nullptr;
+    };
+
     // Puts a buffer into every empty slot.
     template <std::size_t N>
-    void Fill(std::array<ReceivedBytes::Chunk, N>& r_slots) {
+    void Fill(std::array<Spare, N>& r_slots) {
         std::scoped_lock lock(m_lock);
-        for (ReceivedBytes::Chunk& slot : r_slots) {
-            if (slot) continue;
+        for (Spare& slot : r_slots) {
+            if (slot.buffer) continue;
             if (m_spares.empty()) {
-                slot = std::make_unique<std::vector<std::uint8_t>>(kReceiveSize);
+                slot.buffer = std::make_unique<std::vector<std::uint8_t>>(kReceiveSize);
+                slot.data = slot.buffer->data();
             } else {
                 slot = std::move(m_spares.back());
                 m_spares.pop_back();
@@ -49,13 +57,14 @@ struct NetComponent::ChunkPool {
     void GiveBack(ReceivedBytes::Chunk r_buffer) {
         if (r_buffer->capacity() > 2 * kReceiveSize) return;
         r_buffer->resize(kReceiveSize);
+        std::uint8_t* data = r_buffer->data();
         std::scoped_lock lock(m_lock);
-        if (m_spares.size() < kKept) m_spares.push_back(std::move(r_buffer));
+        if (m_spares.size() < kKept) m_spares.push_back({std::move(r_buffer), data});
     }
 
 private:
     std::mutex m_lock;
-    std::vector<ReceivedBytes::Chunk> m_spares;
+    std::vector<Spare> m_spares;
 };
 
 // The receive loop of one connection: its socket and the buffers the next read lands in, one per
@@ -69,7 +78,7 @@ struct NetComponent::ReceiveLoop {
     std::shared_ptr<StreamSocket> socket;
     std::atomic<bool> paused{false};
     std::shared_ptr<ChunkPool> pool = std::make_shared<ChunkPool>();
-    std::array<ReceivedBytes::Chunk, kChunksPerRead> reading;
+    std::array<ChunkPool::Spare, kChunksPerRead> reading;
 };
 
 namespace {
@@ -212,7 +221,7 @@ void NetComponent::OnConnectTimeOut(const std::shared_ptr<Attempt>& r_attempt) {
 void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {
     r_loop->pool->Fill(r_loop->reading);
     std::array<std::span<std::uint8_t>, kChunksPerRead> buffers;
-    for (std::size_t i = 0; i < kChunksPerRead; ++i) buffers[i] = *r_loop->reading[i];
+    for (std::size_t i = 0; i < kChunksPerRead; ++i) buffers[i] = {r_loop->reading[i].data, kReceiveSize};
     std::weak_ptr<NetComponent> weak = weak_from_this();
     r_loop->socket->AsyncReceive(buffers, [weak, r_loop](std::int32_t r_error, std::size_t r_bytes) {
         if (auto self = weak.lock()) self->m_gate.Run([&] { self->OnReceiveCompleted(r_loop, r_error, r_bytes); });
@@ -248,14 +257,15 @@ std::shared_ptr<ReceivedBytes> NetComponent::TakeReceived(const std::shared_ptr<
                                                           std::size_t r_bytes) {
     auto received = std::make_shared<ReceivedBytes>(r_loop->pool, weak_from_this());
     for (std::size_t i = 0, offset = 0; offset < r_bytes; ++i, offset += kReceiveSize) {
-        ReceivedBytes::Chunk& buffer = r_loop->reading[i];
+        ChunkPool::Spare& slot = r_loop->reading[i];
         const std::size_t size = std::min(kReceiveSize, r_bytes - offset);
-        if (size >= kReceiveSize / 2) {
-            buffer->resize(size);
-            received->Add(std::move(buffer));
+        if (size == kReceiveSize) {
+            received->Add(std::move(slot.buffer), size);  // a kept buffer is a whole chunk long already
+        } else if (size >= kReceiveSize / 2) {
+            slot.buffer->resize(size);
+            received->Add(std::move(slot.buffer), size);
         } else {
-            const auto from = buffer->begin();
-            received->Add(std::make_unique<std::vector<std::uint8_t>>(from, from + static_cast<std::ptrdiff_t>(size)));
+            received->Add(std::make_unique<std::vector<std::uint8_t>>(slot.data, slot.data + size), size);
         }
     }
     return received;
@@ -290,8 +300,8 @@ ReceivedBytes::~ReceivedBytes() {
     if (auto component = m_component.lock()) component->Delivered(m_size);
 }
 
-void ReceivedBytes::Add(Chunk r_chunk) {
-    m_size += r_chunk->size();
+void ReceivedBytes::Add(Chunk r_chunk, std::size_t r_size) {
+    m_size += r_size;
     m_chunks[m_count++] = std::move(r_chunk);
 }
 

@@ -123,8 +123,8 @@ public:
     ReceivedBytes(const ReceivedBytes&) = delete;
     ReceivedBytes& operator=(const ReceivedBytes&) = delete;
 
-    // Appends the next chunk.
-    void Add(Chunk r_chunk);
+    // Appends the next chunk, r_size bytes long.
+    void Add(Chunk r_chunk, std::size_t r_size);
     std::size_t size() const { return m_size; }
     std::size_t ChunkCount() const { return m_count; }
     std::span<const std::uint8_t> ChunkBytes(std::size_t r_index) const { return *m_chunks[r_index]; }
