@@ -265,6 +265,7 @@ public:
                 const char c = *p++;
                 if (c == '"') {
                     inQuotes = false;
+                    p = AfterToken(p, end, inQuotes);
                 } else if (c == '\\') {
                     if (p == end) break;
                     p = Escape(p, end);
@@ -275,23 +276,22 @@ public:
             switch (c) {
                 case '{':
                     Open(Kind::Object);
+                    p = OpeningQuote(p, end, inQuotes);
                     break;
                 case '[':
                     Open(Kind::Array);
+                    p = OpeningQuote(p, end, inQuotes);
                     break;
                 case '}':
                 case ']':
                     Close();
+                    p = AfterToken(p, end, inQuotes);
                     break;
                 case ':':
                     m_name.Take(m_token);
                     break;
                 case ',':
-                    if (!m_token.Empty() || m_token.quoted) {
-                        if (m_frames.empty()) throw JsonParseError(NullReferenceError().what());
-                        AddElement();
-                    }
-                    ClearPending();
+                    Comma();
                     break;
                 case '"':
                     inQuotes = true;
@@ -309,6 +309,7 @@ public:
                     const char* run = p - 1;
                     while (p < end && !kPlainStop[static_cast<unsigned char>(*p)]) ++p;
                     m_token.Append(run, static_cast<std::size_t>(p - run));
+                    p = AfterToken(p, end, inQuotes);
                     break;
                 }
             }
@@ -322,6 +323,35 @@ public:
     }
 
 private:
+    void Comma() {
+        if (!m_token.Empty() || m_token.quoted) {
+            if (m_frames.empty()) throw JsonParseError(NullReferenceError().what());
+            AddElement();
+        }
+        ClearPending();
+    }
+
+    // What most often follows a token or a closing bracket, taken here rather than by another
+    // round of the dispatch in Run (whose jumps the processor would mostly mispredict): a colon or
+    // a comma, then the quotation mark that opens the next token. The same steps as in Run.
+    const char* AfterToken(const char* r_p, const char* r_end, bool& r_inQuotes) {
+        if (r_p == r_end) return r_p;
+        if (*r_p == ':')
+            m_name.Take(m_token);
+        else if (*r_p == ',')
+            Comma();
+        else
+            return r_p;
+        return OpeningQuote(r_p + 1, r_end, r_inQuotes);
+    }
+
+    const char* OpeningQuote(const char* r_p, const char* r_end, bool& r_inQuotes) {
+        if (r_p == r_end || *r_p != '"') return r_p;
+        r_inQuotes = true;
+        m_token.quoted = true;
+        return r_p + 1;
+    }
+
     std::vector<Waiting>& BorrowStack() {
         if (t_stack.busy) return m_ownChildren;
         t_stack.busy = true;
@@ -495,9 +525,9 @@ private:
         };
         if (r_count < Body::kIndexFrom) {
             for (std::size_t i = 0; i < r_count; ++i) {
-                const std::string_view name = r_children[i].name.Text();
+                const detail::Cell& name = r_children[i].name;
                 std::size_t j = 0;
-                while (j < r_body.count && members[j].name.View() != name) ++j;
+                while (j < r_body.count && !detail::Cell::SameText(members[j].name.m_cell, name)) ++j;
                 if (j < r_body.count)
                     members[j].node.m_cell = r_children[i].node;
                 else

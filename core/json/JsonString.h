@@ -45,13 +45,24 @@ public:
         return cell;
     }
     // A text of at most kInline bytes in place with the tag r_tag, read as 16 bytes from r_text:
-    // the caller makes sure that 16 bytes can be read there.
+    // the caller makes sure that 16 bytes can be read there. The bytes past the text are cleared,
+    // so equal texts in place make equal cells.
     static Cell InlineFrom16(const char* r_text, std::size_t r_size, std::uint8_t r_tag) {
         std::uint64_t low;
         std::uint64_t high;
         std::memcpy(&low, r_text, 8);
         std::memcpy(&high, r_text + 8, 8);
-        return FromWords(low, (high & kTextMask) | (std::uint64_t{r_tag} << 48) | (std::uint64_t{r_size} << 56));
+        const auto bits = static_cast<unsigned>(r_size) * 8;
+        low &= bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+        high &= bits <= 64 ? 0 : (std::uint64_t{1} << (bits - 64)) - 1;
+        return FromWords(low, high | (std::uint64_t{r_tag} << 48) | (std::uint64_t{r_size} << 56));
+    }
+    // Whether two cells hold the same text, for cells whose texts are in place or in a document's
+    // blocks (as a parser makes them).
+    static bool SameText(const Cell& r_a, const Cell& r_b) {
+        if (r_a.m_high != r_b.m_high) return false;  // sizes, or texts in place, differ
+        if (r_a.GetStorage() == Storage::Inline) return r_a.m_low == r_b.m_low;
+        return std::memcmp(r_a.Pointer(), r_b.Pointer(), r_a.TextSize()) == 0;
     }
     static Cell Far(Storage r_storage, const void* r_pointer, std::size_t r_size, std::uint8_t r_tag) {
         return FromWords(reinterpret_cast<std::uintptr_t>(r_pointer),
