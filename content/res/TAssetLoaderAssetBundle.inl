@@ -140,11 +140,12 @@ void TAssetLoaderAssetBundle<T>::LoadAssetBundlesByDependencies(const std::strin
         const std::optional<std::string> file = BundleFile(dependence);
         BundlePtr bundle;
         if (plain) {
-            if (!FileExists(file)) {
+            bool missing = !file;
+            if (file) bundle = Bundle::OpenFile(*file, missing);
+            if (missing) {
                 this->LogError(">>>ab 文件不存在 {" + dependence + "} ");
                 continue;
             }
-            bundle = Bundle::OpenFile(*file);
         } else {
             try {
                 if (!file) throw core::Exception("Could not find file \"" + dependence + "\"");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -39,6 +40,7 @@ struct Bundle::Source {
     int fd = -1;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::uint64_t blobStart = 0;
+    bool* missing = nullptr;  // while opening for a caller that reports a missing file itself
 
     Source() = default;
     Source(const Source&) = delete;
@@ -170,15 +172,24 @@ std::shared_ptr<Bundle> Bundle::Open(std::shared_ptr<Source> r_source, const std
             haveIndex = true;
         }
     } else {
-        const int fd = ::open(r_source->path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a FIFO or device under a bundle's name must not hold the open up (reads
+        // of a regular file do not look at the flag).
+        const int fd = ::open(r_source->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         r_source->fd = fd;  // closed with the source, on every way out
+        const int openError = errno;
+        struct stat info {};
+        const bool stated = fd >= 0 && ::fstat(fd, &info) == 0;
+        if (r_source->missing != nullptr &&
+            (fd < 0 ? openError == ENOENT || openError == ENOTDIR : stated && !S_ISREG(info.st_mode))) {
+            *r_source->missing = true;
+            return nullptr;
+        }
         if (fd < 0) {
             log::Error("Unable to open archive file: " + r_where);
             return nullptr;
         }
         g_filesOpened.fetch_add(1, std::memory_order_relaxed);
-        struct stat info {};
-        if (::fstat(fd, &info) == 0) {
+        if (stated) {
             // The header and, unless it is a large one, the whole index in one read.
             total = static_cast<std::uint64_t>(info.st_size);
             fileIndex.resize(static_cast<std::size_t>(std::min<std::uint64_t>(total, kFirstRead)));
@@ -223,6 +234,16 @@ std::shared_ptr<Bundle> Bundle::OpenFile(const std::string& r_path) {
     auto source = std::make_shared<Source>();
     source->path = r_path;
     return Open(std::move(source), r_path);
+}
+
+std::shared_ptr<Bundle> Bundle::OpenFile(const std::string& r_path, bool& r_missing) {
+    r_missing = false;
+    auto source = std::make_shared<Source>();
+    source->path = r_path;
+    source->missing = &r_missing;
+    auto bundle = Open(source, r_path);
+    source->missing = nullptr;
+    return bundle;
 }
 
 std::shared_ptr<Bundle> Bundle::OpenMemory(std::shared_ptr<const std::vector<std::uint8_t>> r_bytes) {

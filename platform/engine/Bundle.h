@@ -52,6 +52,9 @@ public:
     // None (with an engine error line) when the file is missing, is not a bundle, or names a
     // bundle that is already open.
     static std::shared_ptr<Bundle> OpenFile(const std::string& r_path);
+    // The same for a caller that reports a missing file itself: a path that names no regular file
+    // gives none with r_missing set and no line (one file-system lookup instead of two).
+    static std::shared_ptr<Bundle> OpenFile(const std::string& r_path, bool& r_missing);
     static std::shared_ptr<BundleCreateRequest> OpenFileAsync(std::string r_path);
     // The same over bytes; none for null or empty bytes.
     static std::shared_ptr<Bundle> OpenMemory(std::shared_ptr<const std::vector<std::uint8_t>> r_bytes);

@@ -18,7 +18,9 @@ namespace platform::engine {
 FileReadRequest::Outcome FileReadRequest::ReadNow(const std::string& r_path) {
     Outcome outcome;
     outcome.bytes = std::make_shared<std::vector<std::uint8_t>>();
-    const int fd = ::open(r_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO under the name must not hold the read up (it is refused below; reads
+    // of a regular file do not look at the flag).
+    const int fd = ::open(r_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         outcome.error = "Could not find file \"" + r_path + "\": " + std::strerror(errno);
         return outcome;

@@ -46,18 +46,17 @@ std::shared_ptr<std::vector<std::uint8_t>> LargeBuffers::Take(std::size_t r_size
     {
         Kept& kept = Store();
         std::scoped_lock lock(kept.mutex);
-        // Growing a vector's size clears the bytes added, so the buffer that needs the least
-        // clearing (a shrunk one clears what it grows by again: a 64 MiB buffer last used for
-        // 1 MiB would clear 63 MiB); among those, the smallest that holds r_size, so that large
-        // ones stay for large files.
-        auto clearing = [r_size](const auto& r_buffer) { return r_size - std::min(r_size, r_buffer->size()); };
+        // The buffer whose last size is nearest r_size: growing a vector's size clears the
+        // bytes added, and shrinking a large one for a small request makes the next large request
+        // clear them (a 64 MiB buffer used for 1 MiB clears 63 MiB when it is used for 64 again).
+        auto distance = [r_size](const auto& r_buffer) {
+            const std::size_t size = r_buffer->size();
+            return size > r_size ? size - r_size : r_size - size;
+        };
         auto best = kept.buffers.end();
-        for (auto it = kept.buffers.begin(); it != kept.buffers.end(); ++it) {
-            if ((*it)->capacity() < r_size) continue;
-            if (best == kept.buffers.end() || clearing(*it) < clearing(*best) ||
-                (clearing(*it) == clearing(*best) && (*it)->capacity() < (*best)->capacity()))
+        for (auto it = kept.buffers.begin(); it != kept.buffers.end(); ++it)
+            if ((*it)->capacity() >= r_size && (best == kept.buffers.end() || distance(*it) < distance(*best)))
                 best = it;
-        }
         if (best != kept.buffers.end()) {
             buffer = std::move(*best);
             kept.buffers.erase(best);

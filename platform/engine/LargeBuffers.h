@@ -16,7 +16,7 @@ namespace platform::engine {
 class LargeBuffers {
 public:
     static constexpr std::size_t kFrom = 1024 * 1024;
-    static constexpr std::size_t kKeptCount = 4;
+    static constexpr std::size_t kKeptCount = 8;
     static constexpr std::size_t kKeptBytes = 256 * 1024 * 1024;
 
     // A vector of r_size bytes whose contents are unspecified (what its last user left): the

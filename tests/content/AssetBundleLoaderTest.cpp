@@ -3,8 +3,10 @@
 // callbacks' once-only rule. Frames are run by the test player; asynchronous loads complete from
 // its frame ticks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -137,6 +139,26 @@ TEST_P(AssetBundleLoaderTest, AMissingBundleGivesNoneAndALaterRequestReadsTheFil
     auto found = loader->LoadAsyncTask("gone", "gone_ab.txt");
     ASSERT_TRUE(Await(found));
     EXPECT_EQ(TextOf(found.Result()), "gone_ab");
+}
+
+// Under a dependency's name: nothing, a folder, or a FIFO. Each is a failed open of that name
+// alone, and none holds the open up (a FIFO's open would wait for a writer).
+TEST_P(AssetBundleLoaderTest, ADependencyThatIsNoRegularFileFailsWithoutWaiting) {
+    WriteManifest({{"ui/main_ab", {"folder_ab", "fifo_ab", "absent_ab"}}}, key());
+    WriteContent("ui/main_ab", key());
+    std::filesystem::create_directories(Root() + "/folder_ab");
+    ASSERT_EQ(::mkfifo((Root() + "/fifo_ab").c_str(), 0600), 0);
+    auto loader = MakeLoader(key());
+    ASSERT_TRUE(loader->OnInitialize());
+    EXPECT_EQ(TextOf(loader->Load("ui/main", "ui/main_ab.txt")), "ui/main_ab");
+    EXPECT_EQ(loader->CachedNames(), std::vector<std::string>{"ui/main_ab"});
+    for (const std::string name : {"folder_ab", "fifo_ab", "absent_ab"}) {
+        SCOPED_TRACE(name);
+        if (enciphered())
+            EXPECT_TRUE(HasError("读取文件出错 : " + name + " , "));
+        else
+            EXPECT_TRUE(HasError(">>>ab 文件不存在 {" + name + "} "));
+    }
 }
 
 TEST_P(AssetBundleLoaderTest, ABlockingLoadDuringAnAsynchronousOpenKeepsOneCopy) {

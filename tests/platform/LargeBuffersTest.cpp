@@ -52,21 +52,27 @@ TEST_F(LargeBuffersTest, BytesPastTheLastSizeAreZero) {
     EXPECT_EQ(again->back(), 0);
 }
 
-// A kept buffer shrunk by its last user would clear all it grows by again: the one that needs the
-// least clearing is handed out first, then the smallest.
-TEST_F(LargeBuffersTest, TheBufferThatNeedsTheLeastClearingGoesFirst) {
+// Growing a kept buffer clears the bytes it grows by, and shrinking a large one for a small
+// request makes a later large request clear them: the buffer whose last size is nearest goes first.
+TEST_F(LargeBuffersTest, TheBufferWhoseLastSizeIsNearestGoesFirst) {
     const std::uint8_t* shrunk = nullptr;
     const std::uint8_t* whole = nullptr;
+    const std::uint8_t* large = nullptr;
     {
-        auto small = LargeBuffers::Take(8 * kMiB);
-        auto large = LargeBuffers::Take(32 * kMiB);
-        small->resize(2 * kMiB);
-        shrunk = small->data();
-        whole = large->data();
+        auto first = LargeBuffers::Take(8 * kMiB);
+        auto second = LargeBuffers::Take(8 * kMiB);
+        auto third = LargeBuffers::Take(64 * kMiB);
+        first->resize(2 * kMiB);
+        shrunk = first->data();
+        whole = second->data();
+        large = third->data();
     }
-    EXPECT_EQ(LargeBuffers::Take(6 * kMiB)->data(), whole);
-    auto fits = LargeBuffers::Take(2 * kMiB);  // neither needs clearing: the smaller
-    EXPECT_EQ(fits->data(), shrunk);
+    auto six = LargeBuffers::Take(6 * kMiB);
+    auto two = LargeBuffers::Take(2 * kMiB);
+    auto sixty = LargeBuffers::Take(60 * kMiB);
+    EXPECT_EQ(six->data(), whole);
+    EXPECT_EQ(two->data(), shrunk);
+    EXPECT_EQ(sixty->data(), large);
 }
 
 TEST_F(LargeBuffersTest, OverItsBoundsTheSmallestKeptBuffersGoFirst) {
@@ -76,7 +82,8 @@ TEST_F(LargeBuffersTest, OverItsBoundsTheSmallestKeptBuffersGoFirst) {
     const std::uint8_t* largestData = largest->data();
     held.clear();
     largest.reset();
-    EXPECT_EQ(LargeBuffers::KeptBytes() / kMiB, 40u + 4 + 3 + 2) << "the 1 MiB one was dropped";
+    constexpr std::size_t kAll = LargeBuffers::kKeptCount * (LargeBuffers::kKeptCount + 1) / 2;  // 1 + ... + count
+    EXPECT_EQ(LargeBuffers::KeptBytes() / kMiB, 40u + kAll - 1) << "the 1 MiB one was dropped";
 
     auto big = LargeBuffers::Take(LargeBuffers::kKeptBytes);  // larger than what is kept
     EXPECT_NE(big->data(), largestData);
