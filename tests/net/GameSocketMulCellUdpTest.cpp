@@ -58,21 +58,31 @@ protected:
 };
 
 TEST_F(UdpSocketTest, ASendRightAfterConnectAsyncIsRefusedBecauseTheStepHasNotRun) {
-    // Every pool thread is kept busy, so the connect step cannot have run before the send.
-    std::latch release(1);
+    // Every pool thread is kept busy, so the connect step cannot have run before the send. The
+    // pool's threads share what they wait on, as they may still be leaving the wait when the test
+    // has ended, and they are let go whatever the test's outcome.
+    struct Hold {
+        std::latch release{1};
+        std::atomic<unsigned> busy{0};
+        std::atomic<bool> released{false};
+        void LetGo() {
+            if (!released.exchange(true)) release.count_down();
+        }
+    };
+    const auto hold = std::make_shared<Hold>();
+    const std::unique_ptr<Hold, void (*)(Hold*)> letGoAtEnd(hold.get(), [](Hold* p) { p->LetGo(); });
     const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
-    std::atomic<unsigned> busy{0};
     for (unsigned i = 0; i < threads; ++i)
-        core::ThreadPool::Shared().Run([&] {
-            ++busy;
-            release.wait();
+        core::ThreadPool::Shared().Run([hold] {
+            ++hold->busy;
+            hold->release.wait();
         });
-    while (busy < threads) std::this_thread::yield();
+    while (hold->busy < threads) std::this_thread::yield();
     cell->SetPort(peer.port());
     cell->ConnectAsync();
     EXPECT_FALSE(cell->SendBuffer(Share(BytesOf("early"))));
     EXPECT_TRUE(Logged(kNotConnected));
-    release.count_down();
+    hold->LetGo();
     ASSERT_TRUE(FramesUntil([&] { return receiver->Count("connect") == 1; }));
     EXPECT_TRUE(cell->SendBuffer(Share(BytesOf("later"))));
 }
