@@ -42,11 +42,13 @@ public:
 private:
     struct Block {
         Block* next;
+        std::size_t size;  // room after the header
     };
 
     Blocks() = default;
     void* AllocateSlow(std::size_t r_bytes);
-    Block* NewBlock(std::size_t r_bytes);
+    // A block with room for at least r_bytes; r_kept: the block this thread kept may serve.
+    Block* NewBlock(std::size_t r_bytes, bool r_kept);
 
     char* m_next = nullptr;
     char* m_end = nullptr;
