@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -26,18 +27,24 @@ using platform::archive::ArchiveFile;
 using platform::archive::ArchiveFormat;
 using platform::archive::ArchiveReader;
 using platform::archive::EntryKind;
+using platform::archive::ZipDirectory;
 
 constexpr std::size_t kCopyBufferBytes = 64 * 1024;
 // Below this size the start-up of helper readers costs more than it saves.
 constexpr std::size_t kShardedMinimumBytes = 4 * 1024 * 1024;
 constexpr std::size_t kEntriesPerShard = 16;
-constexpr unsigned kMaximumShards = 8;
+// More shards barely shorten the wall time of a large archive but add CPU time: writers of new
+// files contend in the file system, and libarchive's time conversion of each header takes the C
+// library's zone lock.
+constexpr unsigned kMaximumShards = 6;
 
 std::filesystem::path CheckedName(const ArchiveEntry& r_entry) {
     core::SafePath::Joined checked = core::SafePath::Relative(r_entry.name);
     if (!checked.ok()) throw core::Exception(checked.error);
     return std::move(checked.relative);
 }
+
+std::size_t NameHash(const std::filesystem::path& r_name) { return std::hash<std::string>{}(r_name.native()); }
 
 void ExtractEntry(const ArchiveEntry& r_entry, ArchiveReader& r_reader, core::ConfinedFolder& r_folder,
                   std::vector<std::uint8_t>& r_buffer) {
@@ -69,6 +76,9 @@ struct ZipExtraction::Shards {
     core::ConfinedFolder folder;
     std::vector<std::uint32_t> shardOf;  // shard of each entry
     std::vector<std::size_t> endOf;      // per shard: one past its last entry, where its reading stops
+    // With the file's directory read, each shard's reader lists the shard's entries alone.
+    std::optional<ZipDirectory> directory;
+    std::vector<std::size_t> hashes;  // of each entry's checked name, to tell a listing went wrong
     unsigned count = 1;
 
     std::mutex lock;
@@ -107,6 +117,7 @@ struct ZipExtraction::Shards {
     }
 
     void Work(unsigned r_shard) {
+        if (directory && WorkListed(r_shard)) return;
         std::size_t index = 0;
         try {
             ArchiveReader reader = origin.Reader();
@@ -123,6 +134,35 @@ struct ZipExtraction::Shards {
         } catch (...) {
             Record(index, std::current_exception());
         }
+    }
+
+    // The shard's reader sees the shard's entries only, so it parses no other header. False when
+    // the shard's entries cannot be listed on their own (the listing could be read as another form
+    // of archive): the shard then reads the whole archive.
+    bool WorkListed(unsigned r_shard) {
+        std::vector<std::size_t> entries;
+        for (std::size_t index = 0; index < shardOf.size(); ++index)
+            if (shardOf[index] == r_shard) entries.push_back(index);
+        if (entries.empty()) return true;
+        std::vector<std::uint8_t> listing = directory->Listing(entries);
+        if (listing.empty()) return false;
+        std::size_t index = entries.front();
+        try {
+            ArchiveReader reader(*origin.file, *directory, std::move(listing));
+            std::vector<std::uint8_t> buffer(kCopyBufferBytes);
+            for (std::size_t entryIndex : entries) {
+                index = entryIndex;
+                std::optional<ArchiveEntry> entry = reader.Next();
+                if (!entry) throw core::Exception("the archive ended early on a second reading");
+                if (index > firstFailure.load(std::memory_order_relaxed)) break;
+                if (NameHash(CheckedName(*entry)) != hashes[index])
+                    throw core::Exception("the archive changed between two readings");
+                ExtractEntry(*entry, reader, folder, buffer);
+            }
+        } catch (...) {
+            Record(index, std::current_exception());
+        }
+        return true;
     }
 };
 
@@ -203,13 +243,18 @@ void ZipExtraction::RunSharded(const Origin& r_origin, unsigned r_shards) {
         while (std::optional<ArchiveEntry> entry = reader.Next()) {
             core::SafePath::Joined checked = core::SafePath::Relative(entry->name);
             if (!checked.ok()) throw core::Exception(checked.error);
-            hashes.push_back(std::hash<std::string>{}(checked.relative.native()));
+            hashes.push_back(NameHash(checked.relative));
             weights.push_back(static_cast<std::uint64_t>(std::max<std::int64_t>(entry->size.value_or(0), 0)) + 16384);
         }
         reader.Close();
     } catch (...) {
         scanFailure = std::current_exception();
     }
+    if (r_origin.file && !scanFailure) {
+        shards->directory = ZipDirectory::Read(*r_origin.file);
+        if (shards->directory && shards->directory->size() != hashes.size()) shards->directory.reset();
+    }
+    shards->hashes = hashes;
     shards->count = static_cast<unsigned>(std::clamp<std::size_t>(hashes.size() / kEntriesPerShard, 1, r_shards));
     shards->shardOf.reserve(hashes.size());
     shards->endOf.assign(shards->count, 0);

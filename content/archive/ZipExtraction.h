@@ -22,7 +22,8 @@ namespace GAME {
 //
 // With several threads the entries are spread over shards in runs of archive order (by target
 // path when a name comes back in another run, so that entries naming the same file are still
-// written in archive order). Each shard reads the archive with its own reader, and the calling
+// written in archive order). Each shard reads the archive with its own reader (from a file, one
+// shown a directory of the shard's entries alone, so that it parses no other header), and the calling
 // thread works through shards too, so the extraction finishes even when no pool thread is free
 // to help. Names are checked for the whole archive before anything is
 // written: entries after a refused name or an unreadable header are never written, as when

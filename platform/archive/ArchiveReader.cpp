@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace platform::archive {
@@ -68,10 +69,24 @@ struct ArchiveReader::FileSource {
     bool afterSeek = false;
     std::vector<std::uint8_t> block = std::vector<std::uint8_t>(kBlockBytes);
 
+    // Past listingAt the reader sees the listing instead of the file.
+    std::int64_t listingAt = std::numeric_limits<std::int64_t>::max();
+    std::vector<std::uint8_t> listing;
+
     static la_ssize_t Read(::archive* r_archive, void* r_self, const void** r_buffer) {
         auto& self = *static_cast<FileSource*>(r_self);
-        const std::size_t want = self.afterSeek ? kAfterSeekBytes : kBlockBytes;
+        std::size_t want = self.afterSeek ? kAfterSeekBytes : kBlockBytes;
         self.afterSeek = false;
+        if (self.position >= self.listingAt) {
+            const auto from = static_cast<std::size_t>(
+                std::min<std::int64_t>(self.position - self.listingAt, static_cast<std::int64_t>(self.listing.size())));
+            const std::size_t count = std::min(want, self.listing.size() - from);
+            self.position += static_cast<std::int64_t>(count);
+            *r_buffer = self.listing.data() + from;
+            return static_cast<la_ssize_t>(count);
+        }
+        want = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(want), self.listingAt - self.position));
         for (;;) {
             const ssize_t count = ::pread(self.fd, self.block.data(), want, self.position);
             if (count < 0 && errno == EINTR) continue;
@@ -140,11 +155,24 @@ ArchiveReader::ArchiveReader(ArchiveFormat r_format, std::span<const std::uint8_
 }
 
 ArchiveReader::ArchiveReader(ArchiveFormat r_format, const ArchiveFile& r_file) : m_state(std::make_unique<State>()) {
+    OpenFile(r_format, r_file, r_file.size(), {});
+}
+
+ArchiveReader::ArchiveReader(const ArchiveFile& r_file, const ZipDirectory& r_directory,
+                             std::vector<std::uint8_t> r_listing)
+    : m_state(std::make_unique<State>()) {
+    OpenFile(ArchiveFormat::Zip, r_file, r_directory.offset(), std::move(r_listing));
+}
+
+void ArchiveReader::OpenFile(ArchiveFormat r_format, const ArchiveFile& r_file, std::uint64_t r_listingAt,
+                             std::vector<std::uint8_t> r_listing) {
     Utf8Names names;
     Setup(r_format);
     m_state->file = std::make_unique<FileSource>();
     m_state->file->fd = r_file.fd();
-    m_state->file->size = static_cast<std::int64_t>(r_file.size());
+    m_state->file->listingAt = static_cast<std::int64_t>(std::min(r_listingAt, r_file.size()));
+    m_state->file->listing = std::move(r_listing);
+    m_state->file->size = m_state->file->listingAt + static_cast<std::int64_t>(m_state->file->listing.size());
     ::archive* a = m_state->handle;
     archive_read_set_read_callback(a, &FileSource::Read);
     archive_read_set_skip_callback(a, &FileSource::Skip);
@@ -153,6 +181,106 @@ ArchiveReader::ArchiveReader(ArchiveFormat r_format, const ArchiveFile& r_file) 
     if (archive_read_open1(a) != ARCHIVE_OK)
         m_state->Throw(r_format == ArchiveFormat::Zip ? "not a ZIP archive" : "not a TAR archive");
     m_state->open = true;
+}
+
+namespace {
+
+std::uint16_t Le16(const std::uint8_t* r_p) { return static_cast<std::uint16_t>(r_p[0] | (r_p[1] << 8)); }
+std::uint32_t Le32(const std::uint8_t* r_p) {
+    return static_cast<std::uint32_t>(r_p[0]) | (static_cast<std::uint32_t>(r_p[1]) << 8) |
+           (static_cast<std::uint32_t>(r_p[2]) << 16) | (static_cast<std::uint32_t>(r_p[3]) << 24);
+}
+void PutLe16(std::vector<std::uint8_t>& r_out, std::size_t r_value) {
+    r_out.push_back(static_cast<std::uint8_t>(r_value));
+    r_out.push_back(static_cast<std::uint8_t>(r_value >> 8));
+}
+void PutLe32(std::vector<std::uint8_t>& r_out, std::uint64_t r_value) {
+    for (int shift = 0; shift < 32; shift += 8) r_out.push_back(static_cast<std::uint8_t>(r_value >> shift));
+}
+
+bool ReadAt(int r_fd, std::uint8_t* r_out, std::size_t r_count, std::uint64_t r_offset) {
+    while (r_count > 0) {
+        const ssize_t count = ::pread(r_fd, r_out, r_count, static_cast<off_t>(r_offset));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        r_out += count;
+        r_count -= static_cast<std::size_t>(count);
+        r_offset += static_cast<std::uint64_t>(count);
+    }
+    return true;
+}
+
+constexpr std::size_t kEndRecordBytes = 22;
+constexpr std::size_t kLocatorBytes = 20;  // the ZIP64 end locator, just before the end record
+constexpr std::size_t kRecordBytes = 46;
+constexpr std::uint32_t kMaximumDirectoryBytes = 16 * 1024 * 1024;
+
+}  // namespace
+
+std::optional<ZipDirectory> ZipDirectory::Read(const ArchiveFile& r_file) {
+    const std::uint64_t size = r_file.size();
+    if (size < kEndRecordBytes + kLocatorBytes) return std::nullopt;
+    std::uint8_t end[kLocatorBytes + kEndRecordBytes];
+    if (!ReadAt(r_file.fd(), end, sizeof(end), size - sizeof(end))) return std::nullopt;
+    const std::uint8_t* record = end + kLocatorBytes;
+    if (std::memcmp(record, "PK\005\006", 4) != 0 || std::memcmp(end, "PK\006\007", 4) == 0) return std::nullopt;
+    const std::uint16_t count = Le16(record + 10);
+    const std::uint32_t bytes = Le32(record + 12);
+    const std::uint32_t offset = Le32(record + 16);
+    if (Le16(record + 4) != 0 || Le16(record + 6) != 0 || Le16(record + 8) != count || count == 0xFFFF ||
+        Le16(record + 20) != 0 || bytes > kMaximumDirectoryBytes || offset == 0xFFFFFFFF ||
+        std::uint64_t{offset} + bytes != size - kEndRecordBytes)
+        return std::nullopt;
+
+    ZipDirectory directory;
+    directory.m_offset = offset;
+    directory.m_bytes.resize(bytes);
+    if (!ReadAt(r_file.fd(), directory.m_bytes.data(), bytes, offset)) return std::nullopt;
+    directory.m_records.reserve(count);
+    std::size_t at = 0;
+    std::int64_t previous = -1;
+    while (at < directory.m_bytes.size()) {
+        const std::uint8_t* p = directory.m_bytes.data() + at;
+        const std::size_t left = directory.m_bytes.size() - at;
+        if (left < kRecordBytes || std::memcmp(p, "PK\001\002", 4) != 0) return std::nullopt;
+        const std::size_t length = kRecordBytes + Le16(p + 28) + Le16(p + 30) + Le16(p + 32);
+        const std::uint32_t local = Le32(p + 42);
+        if (length > left || Le32(p + 20) == 0xFFFFFFFF || Le32(p + 24) == 0xFFFFFFFF || local == 0xFFFFFFFF ||
+            Le16(p + 34) != 0 || static_cast<std::int64_t>(local) <= previous)
+            return std::nullopt;
+        previous = local;
+        directory.m_records.push_back({at, length});
+        at += length;
+    }
+    if (directory.m_records.size() != count) return std::nullopt;
+    return directory;
+}
+
+std::vector<std::uint8_t> ZipDirectory::Listing(std::span<const std::size_t> r_entries) const {
+    std::vector<std::uint8_t> listing;
+    std::size_t bytes = 0;
+    for (std::size_t index : r_entries) bytes += m_records.at(index).length;
+    if (r_entries.size() >= 0xFFFF) return {};
+    listing.reserve(bytes + kEndRecordBytes);
+    for (std::size_t index : r_entries) {
+        const Record& record = m_records[index];
+        listing.insert(listing.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(record.start),
+                       m_bytes.begin() + static_cast<std::ptrdiff_t>(record.start + record.length));
+    }
+    // Nothing in the records' last bytes may read as a ZIP64 locator.
+    if (listing.size() >= kLocatorBytes &&
+        std::memcmp(listing.data() + listing.size() - kLocatorBytes, "PK\006\007", 4) == 0)
+        return {};
+    const std::uint8_t signature[] = {'P', 'K', 5, 6};
+    listing.insert(listing.end(), std::begin(signature), std::end(signature));
+    PutLe16(listing, 0);
+    PutLe16(listing, 0);
+    PutLe16(listing, r_entries.size());
+    PutLe16(listing, r_entries.size());
+    PutLe32(listing, bytes);
+    PutLe32(listing, m_offset);
+    PutLe16(listing, 0);
+    return listing;
 }
 
 ArchiveReader::~ArchiveReader() = default;

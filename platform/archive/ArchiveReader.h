@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/archive/ArchiveError.h"
 
@@ -40,6 +41,32 @@ private:
     std::uint64_t m_size = 0;
 };
 
+// A ZIP file's central directory, read once, so that a reader can be shown the archive with only
+// some of its entries listed: each reader then parses the headers of its own entries alone (every
+// header costs libarchive a local-time conversion, whose zone lookup all threads share).
+// Read() gives none for directories in a form the listing does not handle (ZIP64, data before the
+// archive or a gap before the directory, a comment, entries out of order, a directory above
+// 16 MiB); readers then read the whole archive.
+class ZipDirectory {
+public:
+    static std::optional<ZipDirectory> Read(const ArchiveFile& r_file);
+
+    std::size_t size() const { return m_records.size(); }
+    std::uint64_t offset() const { return m_offset; }
+    // What follows the entries' data when only r_entries (ascending indices) are listed: their
+    // records and an end record. Empty when the listing could be taken for another form.
+    std::vector<std::uint8_t> Listing(std::span<const std::size_t> r_entries) const;
+
+private:
+    struct Record {
+        std::size_t start;
+        std::size_t length;
+    };
+    std::uint64_t m_offset = 0;
+    std::vector<std::uint8_t> m_bytes;
+    std::vector<Record> m_records;
+};
+
 // A forward-only reader over a ZIP or TAR archive held in memory or in a file. The bytes (or the
 // file) are borrowed: they must outlive the reader. A file is read as the reader goes, a block at
 // a time, never whole. ZIP is read through its central directory when there is one (so entries
@@ -50,6 +77,9 @@ class ArchiveReader {
 public:
     ArchiveReader(ArchiveFormat r_format, std::span<const std::uint8_t> r_bytes);
     ArchiveReader(ArchiveFormat r_format, const ArchiveFile& r_file);
+    // A ZIP file in which only the entries whose listing r_listing is (from ZipDirectory::Listing)
+    // are seen, in archive order.
+    ArchiveReader(const ArchiveFile& r_file, const ZipDirectory& r_directory, std::vector<std::uint8_t> r_listing);
     ~ArchiveReader();
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -64,6 +94,8 @@ private:
     struct State;
     struct FileSource;
     void Setup(ArchiveFormat r_format);
+    void OpenFile(ArchiveFormat r_format, const ArchiveFile& r_file, std::uint64_t r_listingAt,
+                  std::vector<std::uint8_t> r_listing);
     std::unique_ptr<State> m_state;
 };
 

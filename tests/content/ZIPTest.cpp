@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,8 +217,9 @@ TEST_F(ZIPTest, LinkEntriesAreSkippedSoLaterEntriesCannotFollowThem) {
 }
 
 // Archives of several megabytes are spread over threads; these run the extraction directly, with
-// a fixed thread count, so the sharded path is taken whatever the machine.
-class ZipExtractionTest : public ::testing::Test {
+// a fixed thread count, so the sharded path is taken whatever the machine. From the archive's
+// file, each shard's reader is shown a listing of its own entries; from memory, it reads them all.
+class ZipExtractionTest : public ::testing::TestWithParam<bool> {
 protected:
     static std::vector<Entry> ManyFiles(int r_count) {
         std::vector<Entry> entries;
@@ -227,66 +229,77 @@ protected:
                                i % 2 == 0});
         return entries;
     }
+    // From the bytes, or (with the parameter) from a file holding them.
+    void Extract(const Bytes& r_archive, const std::filesystem::path& r_out, unsigned r_threads = 4,
+                 const std::function<void()>& r_afterLastEntry = nullptr) {
+        if (!GetParam()) return GAME::ZipExtraction(r_archive, r_out).Run(r_threads, r_afterLastEntry);
+        const std::filesystem::path file = sandbox / ("in" + std::to_string(m_files++) + ".zip");
+        testsupport::WriteFile(file.string(), std::string(r_archive.begin(), r_archive.end()));
+        GAME::ZipExtraction::FromFile(file, r_out).Run(r_threads, r_afterLastEntry);
+    }
     testsupport::TempFolder sandbox;
+
+private:
+    int m_files = 0;
 };
 
-TEST_F(ZipExtractionTest, ShardedExtractionWritesEveryEntryAndKeepsArchiveOrderPerFile) {
+INSTANTIATE_TEST_SUITE_P(MemoryAndFile, ZipExtractionTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& r_info) { return r_info.param ? "File" : "Memory"; });
+
+TEST_P(ZipExtractionTest, ShardedExtractionWritesEveryEntryAndKeepsArchiveOrderPerFile) {
     std::vector<Entry> entries = ManyFiles(90);
     entries.insert(entries.begin() + 10, Entry{"same.txt", "first"});
     entries.push_back(Entry{"same.txt", "second"});
     Bytes archive = ArchiveBuilder::Zip(entries);
     ASSERT_GT(archive.size(), 5u * 1024 * 1024);
-    GAME::ZipExtraction(archive, sandbox.path()).Run(4);
+    Extract(archive, sandbox / "out");
     for (const Entry& entry : entries) {
         if (entry.name == "same.txt") continue;
-        ASSERT_EQ(ReadText(sandbox / entry.name), entry.data) << entry.name;
+        ASSERT_EQ(ReadText(sandbox / "out" / entry.name), entry.data) << entry.name;
     }
-    EXPECT_EQ(ReadText(sandbox / "same.txt"), "second");
+    EXPECT_EQ(ReadText(sandbox / "out/same.txt"), "second");
 }
 
-// Shards in runs of archive order, reading from the archive's file: every entry arrives, the
-// runs of large and small entries alike.
-TEST_F(ZipExtractionTest, ShardedExtractionFromTheFileWritesEveryEntry) {
+// Shards in runs of archive order: every entry arrives, the runs of large and small entries alike.
+TEST_P(ZipExtractionTest, ShardedExtractionWritesEveryEntry) {
     std::vector<Entry> entries = ManyFiles(90);
     for (int i = 0; i < 40; ++i) entries.push_back(Entry{"small/" + std::to_string(i), std::to_string(i)});
-    const Bytes archive = ArchiveBuilder::Zip(entries);
-    testsupport::WriteFile((sandbox / "in.zip").string(), std::string(archive.begin(), archive.end()));
-    GAME::ZipExtraction::FromFile(sandbox / "in.zip", sandbox / "out").Run(4);
+    Extract(ArchiveBuilder::Zip(entries), sandbox / "out");
     for (const Entry& entry : entries) ASSERT_EQ(ReadText(sandbox / "out" / entry.name), entry.data) << entry.name;
     EXPECT_THROW(GAME::ZipExtraction::FromFile(sandbox / "missing.zip", sandbox / "out").Run(4), std::exception);
 }
 
-TEST_F(ZipExtractionTest, ShardedExtractionWritesNothingAfterARefusedName) {
+TEST_P(ZipExtractionTest, ShardedExtractionWritesNothingAfterARefusedName) {
     std::vector<Entry> entries = ManyFiles(90);
     entries[45].name = "../escaped.bin";
-    EXPECT_THROW(GAME::ZipExtraction(ArchiveBuilder::Zip(entries), sandbox / "out").Run(4), std::exception);
+    EXPECT_THROW(Extract(ArchiveBuilder::Zip(entries), sandbox / "out"), std::exception);
     for (int i = 0; i < 90; ++i)
         EXPECT_EQ(std::filesystem::exists(sandbox / "out" / entries[static_cast<std::size_t>(i)].name), i < 45) << i;
     EXPECT_FALSE(std::filesystem::exists(sandbox / "escaped.bin"));
 }
 
-TEST_F(ZipExtractionTest, ShardedExtractionReportsABadEntryAndStopsAfterIt) {
+TEST_P(ZipExtractionTest, ShardedExtractionReportsABadEntryAndStopsAfterIt) {
     std::vector<Entry> entries = ManyFiles(90);
     entries[30].statedCrc = 42;
     try {
-        GAME::ZipExtraction(ArchiveBuilder::Zip(entries), sandbox.path()).Run(4);
+        Extract(ArchiveBuilder::Zip(entries), sandbox / "out");
         ADD_FAILURE() << "a bad checksum went unnoticed";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("CRC"), std::string::npos) << e.what();
     }
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(ReadText(sandbox / entries[static_cast<std::size_t>(i)].name),
+        EXPECT_EQ(ReadText(sandbox / "out" / entries[static_cast<std::size_t>(i)].name),
                   entries[static_cast<std::size_t>(i)].data);
 }
 
-TEST_F(ZipExtractionTest, TheLastEntryIsAnnouncedBeforeTheReaderClosesAndNeverAfterAFailure) {
+TEST_P(ZipExtractionTest, TheLastEntryIsAnnouncedBeforeTheReaderClosesAndNeverAfterAFailure) {
     // The unzip posts its success there, so a failure to close the reader comes after it.
     for (unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
         const std::vector<Entry> entries = ManyFiles(90);
         const std::filesystem::path out = sandbox / ("good" + std::to_string(threads));
         int announced = 0;
-        GAME::ZipExtraction(ArchiveBuilder::Zip(entries), out).Run(threads, [&] {
+        Extract(ArchiveBuilder::Zip(entries), out, threads, [&] {
             ++announced;
             for (const Entry& entry : entries) EXPECT_EQ(ReadText(out / entry.name), entry.data) << entry.name;
         });
@@ -295,8 +308,8 @@ TEST_F(ZipExtractionTest, TheLastEntryIsAnnouncedBeforeTheReaderClosesAndNeverAf
         std::vector<Entry> broken = ManyFiles(90);
         broken[30].statedCrc = 42;
         bool reached = false;
-        EXPECT_ANY_THROW(GAME::ZipExtraction(ArchiveBuilder::Zip(broken), sandbox / ("bad" + std::to_string(threads)))
-                             .Run(threads, [&] { reached = true; }));
+        EXPECT_ANY_THROW(Extract(ArchiveBuilder::Zip(broken), sandbox / ("bad" + std::to_string(threads)), threads,
+                                 [&] { reached = true; }));
         EXPECT_FALSE(reached);
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,45 @@ TEST(ArchiveReaderTest, AnArchiveFileReadsAsTheSameBytesInMemory) {
     EXPECT_EQ(tarReader.Next()->name, "t");
     EXPECT_EQ(tarReader.Next()->name, "u");
     EXPECT_EQ(ReadAll(tarReader), "y");
+}
+
+// A reader given a listing of some entries sees those alone, in archive order, with their data;
+// a directory the listing cannot stand in for is not read at all.
+TEST(ArchiveReaderTest, AListingShowsOnlyItsEntries) {
+    testsupport::TempDir dir("gamehost-archive-listing");
+    const std::string big = ArchiveBuilder::Noise(300000, 7);
+    const Bytes zip = ArchiveBuilder::Zip({{"a/", "", Kind::Folder},
+                                           {"a/big", big, Kind::File, false},
+                                           {"a/late", big, Kind::File, true, true},
+                                           {"b", "bee"},
+                                           {"last", "x"}});
+    testsupport::WriteFile(dir / "z.zip", std::string(zip.begin(), zip.end()));
+    const platform::archive::ArchiveFile file(dir / "z.zip");
+    const std::optional<platform::archive::ZipDirectory> directory = platform::archive::ZipDirectory::Read(file);
+    ASSERT_TRUE(directory.has_value());
+    EXPECT_EQ(directory->size(), 5u);
+    for (const std::vector<std::size_t>& entries :
+         std::vector<std::vector<std::size_t>>{{1, 2, 4}, {3}, {0, 1, 2, 3, 4}}) {
+        ArchiveReader reader(file, *directory, directory->Listing(entries));
+        const std::vector<std::string> names{"a/", "a/big", "a/late", "b", "last"};
+        const std::vector<std::string> data{"", big, big, "bee", "x"};
+        for (std::size_t index : entries) {
+            ASSERT_EQ(reader.Next()->name, names[index]);
+            EXPECT_EQ(ReadAll(reader), data[index]) << names[index];
+        }
+        EXPECT_FALSE(reader.Next().has_value());
+    }
+
+    // Bytes before the archive, and a comment after its directory.
+    Bytes prefixed = zip;
+    prefixed.insert(prefixed.begin(), 100, 'p');
+    Bytes commented = zip;
+    commented[commented.size() - 2] = 3;
+    for (char c : std::string("hey")) commented.push_back(static_cast<std::uint8_t>(c));
+    for (const Bytes& odd : {prefixed, commented}) {
+        testsupport::WriteFile(dir / "odd.zip", std::string(odd.begin(), odd.end()));
+        EXPECT_FALSE(platform::archive::ZipDirectory::Read(platform::archive::ArchiveFile(dir / "odd.zip")));
+    }
 }
 
 TEST(ArchiveReaderTest, AMissingFileOrAFolderFailsWithItsName) {
