@@ -14,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/engine/ReadAt.h"
+
 namespace platform::archive {
 namespace {
 
@@ -198,18 +200,6 @@ void PutLe32(std::vector<std::uint8_t>& r_out, std::uint64_t r_value) {
     for (int shift = 0; shift < 32; shift += 8) r_out.push_back(static_cast<std::uint8_t>(r_value >> shift));
 }
 
-bool ReadAt(int r_fd, std::uint8_t* r_out, std::size_t r_count, std::uint64_t r_offset) {
-    while (r_count > 0) {
-        const ssize_t count = ::pread(r_fd, r_out, r_count, static_cast<off_t>(r_offset));
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        r_out += count;
-        r_count -= static_cast<std::size_t>(count);
-        r_offset += static_cast<std::uint64_t>(count);
-    }
-    return true;
-}
-
 constexpr std::size_t kEndRecordBytes = 22;
 constexpr std::size_t kLocatorBytes = 20;  // the ZIP64 end locator, just before the end record
 constexpr std::size_t kRecordBytes = 46;
@@ -221,7 +211,7 @@ std::optional<ZipDirectory> ZipDirectory::Read(const ArchiveFile& r_file) {
     const std::uint64_t size = r_file.size();
     if (size < kEndRecordBytes + kLocatorBytes) return std::nullopt;
     std::uint8_t end[kLocatorBytes + kEndRecordBytes];
-    if (!ReadAt(r_file.fd(), end, sizeof(end), size - sizeof(end))) return std::nullopt;
+    if (platform::engine::ReadAt(r_file.fd(), end, sizeof(end), size - sizeof(end)) != sizeof(end)) return std::nullopt;
     const std::uint8_t* record = end + kLocatorBytes;
     if (std::memcmp(record, "PK\005\006", 4) != 0 || std::memcmp(end, "PK\006\007", 4) == 0) return std::nullopt;
     const std::uint16_t count = Le16(record + 10);
@@ -235,7 +225,7 @@ std::optional<ZipDirectory> ZipDirectory::Read(const ArchiveFile& r_file) {
     ZipDirectory directory;
     directory.m_offset = offset;
     directory.m_bytes.resize(bytes);
-    if (!ReadAt(r_file.fd(), directory.m_bytes.data(), bytes, offset)) return std::nullopt;
+    if (platform::engine::ReadAt(r_file.fd(), directory.m_bytes.data(), bytes, offset) != bytes) return std::nullopt;
     directory.m_records.reserve(count);
     std::size_t at = 0;
     std::int64_t previous = -1;
