@@ -315,8 +315,11 @@ section_sockets() {
 import re, sys
 for line in open(sys.argv[1]):
     m = re.match(r"(TCP receive .*?)\s+([\d.]+) ms\s+([\d.]+) ms\s+([\d.]+)\s*$", line)
+    floor = re.match(r"\s+(two-thread floor.*?)\s+([\d.]+) ms\s+([\d.]+) ms\s+([\d.]+)\s", line)
     if m:
         print("%s\t%s ms\tplain loopback pair, 64 KiB reads: %s ms\t%s" % m.groups())
+    elif floor:
+        print("  %s\t%s ms\tplain loopback pair, 64 KiB reads: %s ms\t%s" % floor.groups())
     elif line.startswith("TCP flood"):
         print("%s\t%s\t-\t-" % tuple(line.strip().split(": ", 1)))
 PY

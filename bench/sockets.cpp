@@ -13,10 +13,14 @@
 // bench/socket_compare.sh runs ours and the plain pair in interleaved rounds and prints both.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -190,19 +194,26 @@ void BM_TcpReceiveToMainThread(benchmark::State& r_state) {
 }
 BENCHMARK(BM_TcpReceiveToMainThread)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A plain client socket connected to the peer (accepted there); -1 when that fails.
+int PlainClient(testsupport::TcpPeer& r_peer) {
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(r_peer.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || !r_peer.Accept()) {
+        ::close(client);
+        return -1;
+    }
+    return client;
+}
+
 // The baseline: a plain client socket on the main thread reading 64 KiB at a time.
 void BM_TcpPlainPairReceive(benchmark::State& r_state) {
     const std::vector<std::uint8_t> burst = testsupport::Pattern(static_cast<std::size_t>(r_state.range(0)));
     testsupport::TcpPeer peer;
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(peer.port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || !peer.Accept()) {
-        ::close(client);
-        return r_state.SkipWithError("no connection");
-    }
+    const int client = PlainClient(peer);
+    if (client < 0) return r_state.SkipWithError("no connection");
     StreamCheck check(burst);
     std::vector<std::uint8_t> buffer(64 << 10);
     Writer writer([&] { peer.Write(burst); });
@@ -224,6 +235,91 @@ void BM_TcpPlainPairReceive(benchmark::State& r_state) {
     r_state.SetBytesProcessed(static_cast<std::int64_t>(check.bytes()));
 }
 BENCHMARK(BM_TcpPlainPairReceive)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor under any receive that runs on a thread of its own and hands the bytes to the main
+// thread: the same burst read by a bare thread waiting in epoll, with reads of up to 64 KiB
+// scattered into 4096-byte buffers, each read passed over a lock-free ring to the main thread,
+// which looks for it back to back (yielding) as the frame loop does and checks every chunk. No
+// host code runs; what this costs beyond BM_TcpPlainPairReceive is what handing bytes from one
+// thread to another costs on this machine (the bytes cross to a second core: the kernel copies
+// them on the reading thread, the main thread then pulls them over).
+void BM_TcpTwoThreadFloorReceive(benchmark::State& r_state) {
+    const std::vector<std::uint8_t> burst = testsupport::Pattern(static_cast<std::size_t>(r_state.range(0)));
+    testsupport::TcpPeer peer;
+    const int client = PlainClient(peer);
+    if (client < 0) return r_state.SkipWithError("no connection");
+    ::fcntl(client, F_SETFL, ::fcntl(client, F_GETFL) | O_NONBLOCK);
+    const int poller = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event interest{};
+    interest.events = EPOLLIN | EPOLLET;
+    ::epoll_ctl(poller, EPOLL_CTL_ADD, client, &interest);
+
+    // Reads in flight: each owns 16 buffers of the pool; the reader waits while all are taken.
+    constexpr std::size_t kChunk = 4096, kPerRead = 16, kReads = 16;
+    struct Read {
+        std::size_t bytes = 0;
+    };
+    std::vector<std::uint8_t> pool(kChunk * kPerRead * kReads);
+    std::array<Read, kReads> reads;
+    std::atomic<std::size_t> published{0}, consumed{0};
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        for (std::size_t next = 0; !stop.load(std::memory_order_relaxed);) {
+            if (next - consumed.load(std::memory_order_acquire) == kReads) {
+                std::this_thread::yield();
+                continue;
+            }
+            std::uint8_t* base = pool.data() + (next % kReads) * kChunk * kPerRead;
+            std::array<iovec, kPerRead> parts;
+            for (std::size_t i = 0; i < kPerRead; ++i) parts[i] = {base + i * kChunk, kChunk};
+            const ssize_t got = ::readv(client, parts.data(), static_cast<int>(parts.size()));
+            if (got > 0) {
+                reads[next % kReads].bytes = static_cast<std::size_t>(got);
+                published.store(++next, std::memory_order_release);
+            } else if (got < 0 && errno == EAGAIN) {
+                epoll_event ready;
+                ::epoll_wait(poller, &ready, 1, 50);
+            } else {
+                return;
+            }
+        }
+    });
+    StreamCheck check(burst);
+    Writer writer([&] { peer.Write(burst); });
+    bool late = false;
+    for (auto _ : r_state) {
+        const std::size_t target = check.bytes() + burst.size();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        writer.Go();
+        while (check.bytes() < target) {
+            const std::size_t at = consumed.load(std::memory_order_relaxed);
+            if (at == published.load(std::memory_order_acquire)) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    late = true;
+                    break;
+                }
+                std::this_thread::yield();
+                continue;
+            }
+            const std::uint8_t* base = pool.data() + (at % kReads) * kChunk * kPerRead;
+            const std::size_t bytes = reads[at % kReads].bytes;
+            for (std::size_t offset = 0; offset < bytes; offset += kChunk)
+                check.Take(base + offset, std::min(kChunk, bytes - offset));
+            consumed.store(at + 1, std::memory_order_release);
+        }
+        writer.Wait();
+        if (late) break;
+    }
+    stop.store(true);
+    ::shutdown(client, SHUT_RDWR);
+    reader.join();
+    ::close(poller);
+    ::close(client);
+    if (late) return r_state.SkipWithError("the burst did not arrive");
+    if (check.wrong()) return r_state.SkipWithError("wrong bytes received");
+    r_state.SetBytesProcessed(static_cast<std::int64_t>(check.bytes()));
+}
+BENCHMARK(BM_TcpTwoThreadFloorReceive)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident size of the process, from /proc.
 double ResidentMiB() {

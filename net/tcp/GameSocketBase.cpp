@@ -108,9 +108,8 @@ void GameSocketBase::OnReceiveMainThread(ReceivedBytes& r_received) {
 }
 
 void GameSocketBase::OnSendMsgCallbackFunc(bool r_success, const core::Bytes& r_buffer) {
-    // The next send may complete on another I/O thread while the game still handles this outcome:
-    // outcomes are handed over one at a time. A send never completes inside the call that starts
-    // it, so a receiver may send again from here.
+    // Outcomes are handed over one at a time, whichever thread the layer below raises them on. A
+    // send never completes inside the call that starts it, so a receiver may send again from here.
     std::scoped_lock outcomes(m_sendOutcomeMutex);
     if (log() && log_binary()) {
         if (r_success)

@@ -19,8 +19,8 @@ class ReceivedBytes;
 // The TCP client socket the game sees: raw bytes without framing, one connection at a time.
 // Connect outcomes and received chunks reach OnConnectCallback and OnReceive on the main thread
 // (through GameThreadSingleton::RunOnMainThread, in arrival order, the outcome before the first
-// chunk); send outcomes reach OnSendMsgCallback on the I/O thread where the send completed, one
-// at a time.
+// chunk); send outcomes reach OnSendMsgCallback on the I/O thread kept for send outcomes, one
+// at a time, in the order the sends finished.
 //
 // The settings may be read on I/O threads (the log lines), so they sit behind accessors.
 class GameSocketBase {

@@ -28,10 +28,11 @@ class ReceivedBytes;
 // with an optional time-out, keeps one receive running and sends whole buffers in call order.
 //
 // Threads: ConnectAsync, SendBuffer and DisConnect come from the caller (the main thread for the
-// game); connect, receive and send completions run on I/O threads; the connect time-out runs on
-// the delayed-call checker thread. m_lock guards the socket, the endpoint and the current connect
-// attempt; events are never raised under it. Each attempt's outcome goes to whichever of its
-// completion and its time-out claims it first; the other does nothing at all.
+// game); connect, receive and send completions run on I/O threads (sends on the one kept for
+// their outcomes); the connect time-out runs on the delayed-call checker thread. m_lock guards
+// the socket, the endpoint and the current connect attempt; events are never raised under it.
+// Each attempt's outcome goes to whichever of its completion and its time-out claims it first;
+// the other does nothing at all.
 //
 // Completions hold the component weakly: one that arrives after the component is gone is dropped.
 //

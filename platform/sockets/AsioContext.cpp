@@ -1,6 +1,7 @@
 #include "platform/sockets/AsioContext.h"
 
 #include <atomic>
+#include <thread>
 
 #include "platform/sockets/IoThreads.h"
 
@@ -9,9 +10,12 @@ namespace {
 
 constinit std::atomic<IoThreads::StartHook> g_startHook{nullptr};
 
-// Two threads: a completion that calls into slow code (a managed send callback) does not hold
-// up every other socket.
-constexpr unsigned kThreadCount = 2;
+void Drive(asio::io_context& r_context) {
+    std::thread([&r_context] {
+        if (IoThreads::StartHook hook = IoThreads::GetStartHook()) hook();
+        r_context.run();
+    }).detach();
+}
 
 }  // namespace
 
@@ -19,20 +23,19 @@ void IoThreads::SetStartHook(StartHook r_hook) noexcept { g_startHook.store(r_ho
 
 IoThreads::StartHook IoThreads::GetStartHook() noexcept { return g_startHook.load(std::memory_order_acquire); }
 
-AsioContext::AsioContext() : m_work(asio::make_work_guard(m_context)) {
-    for (unsigned i = 0; i < kThreadCount; ++i) {
-        m_threads.emplace_back([this] {
-            if (IoThreads::StartHook hook = IoThreads::GetStartHook()) hook();
-            m_context.run();
-        });
-        m_threads.back().detach();
-    }
+AsioContext::AsioContext()
+    : m_work(asio::make_work_guard(m_context)), m_outcomeWork(asio::make_work_guard(m_outcomes)) {
+    Drive(m_context);
+    Drive(m_outcomes);
 }
 
-asio::io_context& AsioContext::Shared() {
+AsioContext& AsioContext::Instance() {
     static AsioContext* context = new AsioContext();  // never destroyed, see the header
-    return context->m_context;
+    return *context;
 }
+
+asio::io_context& AsioContext::Shared() { return Instance().m_context; }
+asio::io_context& AsioContext::Outcomes() { return Instance().m_outcomes; }
 
 IpAddress FromAsio(const asio::ip::address& r_address) {
     if (r_address.is_v4()) return IpAddress::V4(r_address.to_v4().to_bytes());

@@ -64,47 +64,29 @@ void StreamSocket::AsyncConnect(const IpEndPoint& r_remote, ConnectHandler r_don
                                       const std::error_code& r_error) { done(SocketErrorNumber(r_error)); });
 }
 
-namespace {
-
-// A receive started from the completion of the one before is its continuation: when data is
-// already waiting, asio then runs the completion on the same I/O thread rather than handing it to
-// another one (a wake-up per read, which costs more than the read on a busy machine).
-template <class Handler>
-struct Continuation {
-    Handler handler;
-    void operator()(const std::error_code& r_error, std::size_t r_bytes) { handler(r_error, r_bytes); }
-    friend bool asio_handler_is_continuation(Continuation*) { return true; }
-};
-template <class Handler>
-Continuation(Handler) -> Continuation<Handler>;
-
-}  // namespace
-
 void StreamSocket::AsyncReceive(std::span<const std::span<std::uint8_t>> r_buffers, ReceiveHandler r_done) {
     std::vector<asio::mutable_buffer> buffers;
     buffers.reserve(r_buffers.size());
     for (std::span<std::uint8_t> buffer : r_buffers) buffers.emplace_back(buffer.data(), buffer.size());
     std::scoped_lock lock(m_state->mutex);
-    m_state->socket.async_read_some(std::move(buffers),
-                                    Continuation{[self = shared_from_this(), done = std::move(r_done)](
-                                                     const std::error_code& r_error, std::size_t r_bytes) {
-                                        // The end of the stream is no failure: the peer closed, and 0 bytes say so.
-                                        // After this end's own shutdown, though, the receive did not end by the peer's
-                                        // doing: it was aborted, and says so as the callers' platform numbering has it.
-                                        if (r_error == asio::error::eof || (r_bytes == 0 && !r_error)) {
-                                            if (self->m_state->closing.load(std::memory_order_acquire))
-                                                return done(kSocketOperationAborted, 0);
-                                            return done(kSocketSuccess, 0);
-                                        }
-                                        done(SocketErrorNumber(r_error), r_bytes);
-                                    }});
+    m_state->socket.async_read_some(std::move(buffers), [self = shared_from_this(), done = std::move(r_done)](
+                                                            const std::error_code& r_error, std::size_t r_bytes) {
+        // The end of the stream is no failure: the peer closed, and 0 bytes say so.
+        // After this end's own shutdown, though, the receive did not end by the peer's
+        // doing: it was aborted, and says so as the callers' platform numbering has it.
+        if (r_error == asio::error::eof || (r_bytes == 0 && !r_error)) {
+            if (self->m_state->closing.load(std::memory_order_acquire)) return done(kSocketOperationAborted, 0);
+            return done(kSocketSuccess, 0);
+        }
+        done(SocketErrorNumber(r_error), r_bytes);
+    });
 }
 
 void StreamSocket::AsyncSend(Buffer r_buffer, SendHandler r_done) {
     std::unique_lock lock(m_state->mutex);
     if (m_state->broken) {
         lock.unlock();
-        asio::post(AsioContext::Shared(), [buffer = std::move(r_buffer), done = std::move(r_done)] {
+        asio::post(AsioContext::Outcomes(), [buffer = std::move(r_buffer), done = std::move(r_done)] {
             done(SocketErrorNumberOfErrno(ESHUTDOWN), buffer);
         });
         return;
@@ -155,7 +137,9 @@ void StreamSocket::OnWritten(std::uint64_t r_serial, const std::error_code& r_er
     state.timer.cancel();
     WriteNext(lock);
     lock.unlock();
-    finished.done(SocketErrorNumber(r_error), finished.buffer);
+    asio::post(AsioContext::Outcomes(), [finished = std::move(finished), code = SocketErrorNumber(r_error)] {
+        finished.done(code, finished.buffer);
+    });
 }
 
 void StreamSocket::OnWriteTimedOut(std::uint64_t r_serial) {
@@ -170,11 +154,13 @@ void StreamSocket::OnWriteTimedOut(std::uint64_t r_serial) {
     std::deque<State::Pending> failed = std::move(state.queue);
     state.queue.clear();
     lock.unlock();
-    bool first = true;
-    for (State::Pending& pending : failed) {
-        pending.done(first ? kSocketTimedOut : SocketErrorNumberOfErrno(ESHUTDOWN), pending.buffer);
-        first = false;
-    }
+    asio::post(AsioContext::Outcomes(), [failed = std::move(failed)] {
+        bool first = true;
+        for (const State::Pending& pending : failed) {
+            pending.done(first ? kSocketTimedOut : SocketErrorNumberOfErrno(ESHUTDOWN), pending.buffer);
+            first = false;
+        }
+    });
 }
 
 std::int32_t StreamSocket::Shutdown() {

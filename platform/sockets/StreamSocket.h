@@ -14,6 +14,8 @@ namespace platform::sockets {
 
 // A TCP client socket on the process's I/O threads. Every operation may be called from any
 // thread; completions run on an I/O thread and are never called inline from the initiating call.
+// Send handlers run on the thread kept for outcomes, one at a time in the order the sends
+// finished, so that a slow one holds up no read.
 // Error codes are Windows Sockets numbers (SocketErrorNumber.h).
 //
 // Sends are queued and written one after another, each whole: a stream socket may take a buffer

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <semaphore>
 #include <thread>
 
 #include "net/tcp/GameSocketMulCell.h"
@@ -77,16 +78,14 @@ TEST_F(TcpSocketTest, SendsWholeBuffersInCallOrderAndReportsEachOnTheIoThread) {
     EXPECT_EQ(peer.Read(expected.size()), expected);
     ASSERT_TRUE(FramesUntil([&] { return receiver->Count("send") == 3; }));
 
-    // Outcomes of sends that complete together may come in either order, each with its own buffer.
+    // Each outcome carries its own buffer, in the order the sends went out.
     std::vector<core::Bytes> reported;
     for (const Seen& send : receiver->Of("send")) {
         EXPECT_TRUE(send.success);
         EXPECT_FALSE(send.onMain);
         reported.push_back(send.buffer);
     }
-    std::sort(reported.begin(), reported.end());
-    std::sort(buffers.begin(), buffers.end());
-    EXPECT_EQ(reported, buffers) << "the very buffers that were sent";
+    EXPECT_EQ(reported, buffers) << "the very buffers that were sent, in call order";
 }
 
 // Takes its time over each send outcome and notes how many it was in at once.
@@ -121,6 +120,39 @@ TEST_F(TcpSocketTest, SendOutcomesReachTheReceiversOneAtATimeWhateverThreadsThey
     EXPECT_EQ(peer.Read(kSends * 1000).size(), kSends * 1000u);
     ASSERT_TRUE(FramesUntil([&] { return slow->Done() == kSends; }));
     EXPECT_EQ(slow->Most(), 1);
+}
+
+// Holds its first send outcome until let go.
+class StuckSendReceiver final : public VORODE::SOCKET::TCP::IMultipleSocketReceiver<int> {
+public:
+    void OnConnectComplete(const int&, SocketError) override {}
+    void OnSendComplete(const int&, bool, const core::Bytes&) override {
+        m_inside.store(true);
+        m_release.acquire();
+    }
+    void OnReceive(const int&, const core::Bytes&) override {}
+    bool Inside() const { return m_inside.load(); }
+    void Release() { m_release.release(); }
+
+private:
+    std::atomic<bool> m_inside{false};
+    std::binary_semaphore m_release{0};
+};
+
+TEST_F(TcpSocketTest, ASendOutcomeThatTakesLongHoldsUpNoReceivedBytes) {
+    auto stuck = std::make_shared<StuckSendReceiver>();
+    cell->RegisterReceiver(stuck);
+    Connect();
+    ASSERT_TRUE(cell->SendBuffer(Share(BytesOf("ping"))));
+    EXPECT_EQ(peer.Read(4), BytesOf("ping"));
+    ASSERT_TRUE(FramesUntil([&] { return stuck->Inside(); }));
+
+    const std::vector<std::uint8_t> sent = Pattern(50000, 5);
+    peer.Write(sent);
+    const bool arrived = FramesUntil([&] { return receiver->Received().size() == sent.size(); });
+    stuck->Release();
+    ASSERT_TRUE(arrived) << "bytes wait for the game's send outcome";
+    EXPECT_EQ(receiver->Received(), sent);
 }
 
 TEST_F(TcpSocketTest, SendWithoutASocketOrWithoutABufferIsRefusedAndRaisesNothing) {
