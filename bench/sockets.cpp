@@ -6,11 +6,14 @@
 //   the same thread, checked the same way. In both the peer writes on a thread started before the
 //   timing, and the main thread waits for the bytes: ours runs frames back to back (yielding between
 //   them), each with its real elapsed time, the plain socket blocks in its read.
+// - BM_TcpTwoThreadFloorReceive: the floor under any receive handed from a thread of its own to
+//   the main thread, with no host code (see there).
 // - BM_TcpFloodHeldForTheMainThread: a peer sending 64 MiB at a main thread that runs no frame;
 //   how much the process grew by and how much is held when the peer can send no more, then every
 //   byte delivered in order once frames run.
 // - UDP datagrams per second to the main thread, and the blocking UDP send on the main thread.
-// bench/socket_compare.sh runs ours and the plain pair in interleaved rounds and prints both.
+// bench/socket_compare.sh runs ours, the plain pair and the floor in interleaved rounds and prints
+// them.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
