@@ -33,25 +33,40 @@ struct NetComponent::Attempt {
 // (last written on the thread that gave it back).
 struct NetComponent::ChunkPool {
     static constexpr std::size_t kKept = 256;
+    static constexpr std::size_t kCacheLine = 64;
 
     struct Spare {
         ReceivedBytes::Chunk buffer;
         std::uint8_t* data = nullptr;
     };
 
-    // Puts a buffer into every empty slot.
+    // Puts a buffer into every empty slot. With r_claim, each line of a buffer that was given back
+    // is written once here: the buffer was last read on its holder's thread, whose core still has
+    // its lines, and the first write to each line waits for that core to let go of it. A read's
+    // copy into the buffer would pay that while its bytes wait; a receive about to wait for bytes
+    // pays it beforehand instead.
     template <std::size_t N>
-    void Fill(std::array<Spare, N>& r_slots) {
-        std::scoped_lock lock(m_lock);
-        for (Spare& slot : r_slots) {
-            if (slot.buffer) continue;
-            if (m_spares.empty()) {
-                slot.buffer = std::make_unique<std::vector<std::uint8_t>>(kReceiveSize);
-                slot.data = slot.buffer->data();
-            } else {
-                slot = std::move(m_spares.back());
-                m_spares.pop_back();
+    void Fill(std::array<Spare, N>& r_slots, bool r_claim) {
+        std::array<std::uint8_t*, N> reused{};
+        std::size_t count = 0;
+        {
+            std::scoped_lock lock(m_lock);
+            for (Spare& slot : r_slots) {
+                if (slot.buffer) continue;
+                if (m_spares.empty()) {
+                    slot.buffer = std::make_unique<std::vector<std::uint8_t>>(kReceiveSize);
+                    slot.data = slot.buffer->data();
+                } else {
+                    slot = std::move(m_spares.back());
+                    m_spares.pop_back();
+                    reused[count++] = slot.data;
+                }
             }
+        }
+        if (!r_claim) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            volatile std::uint8_t* data = reused[i];
+            for (std::size_t offset = 0; offset < kReceiveSize; offset += kCacheLine) data[offset] = 0;
         }
     }
     void GiveBack(ReceivedBytes::Chunk r_buffer) {
@@ -219,7 +234,9 @@ void NetComponent::OnConnectTimeOut(const std::shared_ptr<Attempt>& r_attempt) {
 }
 
 void NetComponent::StartReceive(const std::shared_ptr<ReceiveLoop>& r_loop) {
-    r_loop->pool->Fill(r_loop->reading);
+    // Only when no bytes are waiting: a stream that keeps coming is read at once, and its copy
+    // would gain nothing from the buffers being claimed first.
+    r_loop->pool->Fill(r_loop->reading, r_loop->socket->Available() == 0);
     std::array<std::span<std::uint8_t>, kChunksPerRead> buffers;
     for (std::size_t i = 0; i < kChunksPerRead; ++i) buffers[i] = {r_loop->reading[i].data, kReceiveSize};
     std::weak_ptr<NetComponent> weak = weak_from_this();

@@ -199,4 +199,11 @@ std::uint16_t StreamSocket::LocalPort() const {
     return error ? 0 : local.port();
 }
 
+std::size_t StreamSocket::Available() const {
+    std::scoped_lock lock(m_state->mutex);
+    std::error_code error;
+    const std::size_t bytes = m_state->socket.available(error);
+    return error ? 0 : bytes;
+}
+
 }  // namespace platform::sockets

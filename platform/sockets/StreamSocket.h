@@ -55,6 +55,8 @@ public:
     bool IsConnected() const;
     // The local end's port (0 before connecting).
     std::uint16_t LocalPort() const;
+    // Bytes received and not yet read (0 when the system can't tell).
+    std::size_t Available() const;
 
 private:
     struct State;
