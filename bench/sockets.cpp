@@ -241,11 +241,12 @@ BENCHMARK(BM_TcpPlainPairReceive)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::
 
 // The floor under any receive that runs on a thread of its own and hands the bytes to the main
 // thread: the same burst read by a bare thread waiting in epoll, with reads of up to 64 KiB
-// scattered into 4096-byte buffers, each read passed over a lock-free ring to the main thread,
-// which looks for it back to back (yielding) as the frame loop does and checks every chunk. No
-// host code runs; what this costs beyond BM_TcpPlainPairReceive is what handing bytes from one
-// thread to another costs on this machine (the bytes cross to a second core: the kernel copies
-// them on the reading thread, the main thread then pulls them over).
+// scattered into 4096-byte buffers (written once per line by the reading thread before it waits),
+// each read passed over a lock-free ring to the main thread, which looks for it back to back
+// (yielding) as the frame loop does and checks every chunk. No host code runs; what this costs
+// beyond BM_TcpPlainPairReceive is what handing bytes from one thread to another costs on this
+// machine (the bytes cross to a second core: the kernel copies them on the reading thread, the
+// main thread then pulls them over).
 void BM_TcpTwoThreadFloorReceive(benchmark::State& r_state) {
     const std::vector<std::uint8_t> burst = testsupport::Pattern(static_cast<std::size_t>(r_state.range(0)));
     testsupport::TcpPeer peer;
@@ -267,6 +268,7 @@ void BM_TcpTwoThreadFloorReceive(benchmark::State& r_state) {
     std::atomic<std::size_t> published{0}, consumed{0};
     std::atomic<bool> stop{false};
     std::thread reader([&] {
+        std::size_t claimed = ~std::size_t{0};
         for (std::size_t next = 0; !stop.load(std::memory_order_relaxed);) {
             if (next - consumed.load(std::memory_order_acquire) == kReads) {
                 std::this_thread::yield();
@@ -280,6 +282,13 @@ void BM_TcpTwoThreadFloorReceive(benchmark::State& r_state) {
                 reads[next % kReads].bytes = static_cast<std::size_t>(got);
                 published.store(++next, std::memory_order_release);
             } else if (got < 0 && errno == EAGAIN) {
+                // About to wait: the next read's buffers become this core's first, as the host's
+                // receive does (their lines were last read on the main thread).
+                if (claimed != next) {
+                    volatile std::uint8_t* lines = base;
+                    for (std::size_t offset = 0; offset < kChunk * kPerRead; offset += 64) lines[offset] = 0;
+                    claimed = next;
+                }
                 epoll_event ready;
                 ::epoll_wait(poller, &ready, 1, 50);
             } else {
